@@ -1,0 +1,6 @@
+// Kelvarin's project settings: its title, command, version and start-up window.
+#pragma once
+
+#include "runtime/startup.h"
+
+extern const rt::ProjectSettings kelvarinProject;

@@ -1,0 +1,13 @@
+# Options for the project's own code: every warning that finds faults is an error, and
+# floating point keeps IEEE semantics at -O2 (no contraction into fused multiply-adds,
+# signalling NaNs not folded away, nothing of -ffast-math).
+add_library(kelvarin_build_options INTERFACE)
+target_compile_options(kelvarin_build_options INTERFACE
+    -Wall -Wextra -Wpedantic -Werror
+    -Wconversion -Wsign-conversion -Wshadow -Wold-style-cast -Wcast-qual
+    -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough
+    -Wnull-dereference -Wduplicated-cond -Wlogical-op
+    -fsignaling-nans -ffp-contract=off -fno-fast-math)
+target_compile_definitions(kelvarin_build_options INTERFACE
+    QT_NO_KEYWORDS
+    QT_DISABLE_DEPRECATED_BEFORE=0x060400)

@@ -1,0 +1,115 @@
+#include "runtime/form_window.h"
+
+#include "runtime/qt_text.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include <algorithm>
+
+namespace rt::detail {
+namespace {
+
+QColor toQColor(Colour colour) {
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+} // namespace
+
+FormWindow::FormWindow(const FormLayout& layout)
+    : initialClientSize_(pixelsFromTwips(layout.clientWidth),
+                         pixelsFromTwips(layout.clientHeight)) {
+    setObjectName(QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size())));
+    setWindowTitle(toQString(layout.caption));
+    resize(initialClientSize_);
+    // The surface is copied, never scaled, so growing the window need not repaint it.
+    setAttribute(Qt::WA_StaticContents);
+}
+
+QPushButton* FormWindow::addButton(const ButtonLayout& layout) {
+    auto* button = new QPushButton(toQString(layout.caption), this);
+    button->setObjectName(
+        QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size())));
+    button->setGeometry(pixelsFromTwips(layout.left), pixelsFromTwips(layout.top),
+                        pixelsFromTwips(layout.width), pixelsFromTwips(layout.height));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    buttonsByTabIndex_.emplace_back(layout.tabIndex, button);
+    return button;
+}
+
+void FormWindow::finishLoading() {
+    std::stable_sort(buttonsByTabIndex_.begin(), buttonsByTabIndex_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < buttonsByTabIndex_.size(); ++i) {
+        setTabOrder(buttonsByTabIndex_[i - 1].second, buttonsByTabIndex_[i].second);
+    }
+    if (!buttonsByTabIndex_.empty()) {
+        buttonsByTabIndex_.front().second->setFocus();
+    }
+}
+
+QPushButton* FormWindow::button(std::string_view name) const {
+    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    for (const auto& [tabIndex, button] : buttonsByTabIndex_) {
+        if (button->objectName() == wanted) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void FormWindow::drawLine(QPoint from, QPoint to, Colour colour) {
+    growSurface(size().expandedTo(initialClientSize_));
+    QPainter painter(&surface_);
+    // A one-pixel square-capped pen through pixel centres covers exactly the pixels from
+    // `from` to `to`, one logical pixel wide at any device pixel ratio.
+    painter.setPen(QPen(toQColor(colour), 1, Qt::SolidLine, Qt::SquareCap));
+    const QPointF centre(0.5, 0.5);
+    painter.drawLine(QPointF(from) + centre, QPointF(to) + centre);
+    update(QRect(from, to).normalized().adjusted(-1, -1, 1, 1));
+}
+
+void FormWindow::clearDrawing() {
+    if (!surface_.isNull()) {
+        surface_ = QImage();
+        update();
+    }
+}
+
+void FormWindow::paintEvent(QPaintEvent*) {
+    if (!surface_.isNull()) {
+        QPainter(this).drawImage(QPoint(0, 0), surface_);
+    }
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    if (!surface_.isNull()) {
+        growSurface(event->size());
+    }
+    QWidget::resizeEvent(event);
+}
+
+// The surface is made at the first line and only ever grows, so what was drawn survives
+// the window being covered, shrunk and grown again.
+void FormWindow::growSurface(QSize logicalSize) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize wanted = (QSizeF(logicalSize) * ratio).toSize();
+    if (!surface_.isNull() && surface_.width() >= wanted.width() &&
+        surface_.height() >= wanted.height()) {
+        return;
+    }
+    QImage grown(wanted.expandedTo(surface_.size()), QImage::Format_ARGB32_Premultiplied);
+    grown.setDevicePixelRatio(ratio);
+    grown.fill(Qt::transparent);
+    if (!surface_.isNull()) {
+        QPainter painter(&grown);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(0, 0), surface_);
+    }
+    surface_ = std::move(grown);
+}
+
+} // namespace rt::detail

@@ -1,0 +1,46 @@
+// The toolkit's side of a form: the top-level widget, its buttons and its drawing surface.
+#pragma once
+
+#include "runtime/form.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+class QPushButton;
+
+namespace rt::detail {
+
+class FormWindow final : public QWidget {
+public:
+    explicit FormWindow(const FormLayout& layout);
+
+    QPushButton* addButton(const ButtonLayout& layout);
+    // Chains the tab order by tab index and gives the lowest the focus.
+    void finishLoading();
+    QPushButton* button(std::string_view name) const;
+
+    void setDrawingColour(Colour colour) { drawingColour_ = colour; }
+    Colour drawingColour() const { return drawingColour_; }
+    void drawLine(QPoint from, QPoint to, Colour colour);
+    void clearDrawing();
+
+    // What has been drawn, in device pixels; null while nothing has been.
+    const QImage& surface() const { return surface_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void growSurface(QSize logicalSize);
+
+    QSize initialClientSize_;
+    std::vector<std::pair<std::int16_t, QPushButton*>> buttonsByTabIndex_;
+    Colour drawingColour_ = 0; // black, the toolkit's usual pen
+    QImage surface_;
+};
+
+} // namespace rt::detail

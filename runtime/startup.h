@@ -1,0 +1,23 @@
+// Start-up: the toolkit, the start-up window and the message loop.
+#pragma once
+
+#include "runtime/text.h"
+
+#include <string_view>
+
+namespace rt {
+
+class Form;
+
+struct ProjectSettings {
+    TextView title;              // the application title, shown by boxes given none
+    std::string_view command;    // the installed command's name
+    std::string_view version;    // as the toolkit reports it
+    Form& (*loadStartupForm)();  // creates the start-up window as its default instance
+};
+
+// Loads the start-up window, shows it and runs the message loop until no window is
+// left, then ends the process. The command line is not read.
+[[noreturn]] void startUp(const ProjectSettings& project);
+
+} // namespace rt

@@ -1,0 +1,22 @@
+// The toolkit's view of a form, for tests that look at pixels and widgets.
+#pragma once
+
+#include "runtime/form.h"
+#include "runtime/form_window.h"
+
+#include <QImage>
+#include <QPushButton>
+#include <QWidget>
+
+namespace rt::testing {
+
+inline QWidget& windowOf(const Form& form) { return detail::windowOf(form); }
+
+inline QPushButton* buttonOf(const Form& form, std::string_view name) {
+    return detail::windowOf(form).button(name);
+}
+
+// The drawing surface in device pixels; null while nothing is drawn.
+inline const QImage& surfaceOf(const Form& form) { return detail::windowOf(form).surface(); }
+
+} // namespace rt::testing

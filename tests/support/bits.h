@@ -1,0 +1,18 @@
+// Comparing floats bit for bit, and the special values the tests need.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+namespace testsupport {
+
+inline std::uint32_t bitsOf(float value) { return std::bit_cast<std::uint32_t>(value); }
+
+inline constexpr float largest = std::numeric_limits<float>::max();
+inline constexpr float smallestSubnormal = std::numeric_limits<float>::denorm_min();
+inline constexpr float infinity = std::numeric_limits<float>::infinity();
+inline constexpr float quietNaN = std::numeric_limits<float>::quiet_NaN();
+inline const float signallingNaN = std::numeric_limits<float>::signaling_NaN();
+
+} // namespace testsupport
