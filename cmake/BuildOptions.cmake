@@ -6,8 +6,12 @@ target_compile_options(kelvarin_build_options INTERFACE
     -Wall -Wextra -Wpedantic -Werror
     -Wconversion -Wsign-conversion -Wshadow -Wold-style-cast -Wcast-qual
     -Wnon-virtual-dtor -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough
-    -Wnull-dereference -Wduplicated-cond -Wlogical-op
-    -fsignaling-nans -ffp-contract=off -fno-fast-math)
+    -Wnull-dereference
+    -ffp-contract=off -fno-fast-math
+    # GCC's own warnings; clang, which builds the fuzzers, has none of that name and
+    # keeps the floating-point exceptions with an option of its own.
+    $<$<CXX_COMPILER_ID:GNU>:-Wduplicated-cond -Wlogical-op -fsignaling-nans>
+    $<$<CXX_COMPILER_ID:Clang>:-ffp-exception-behavior=strict>)
 target_compile_definitions(kelvarin_build_options INTERFACE
     QT_NO_KEYWORDS
     QT_DISABLE_DEPRECATED_BEFORE=0x060400)

@@ -1,0 +1,16 @@
+# KELVARIN_SANITIZE: the sanitizers every target of this build is compiled and linked
+# with, as -fsanitize takes them (e.g. "address,undefined"); empty for none. A finding
+# halts the program, so a test that trips one fails.
+set(KELVARIN_SANITIZE "" CACHE STRING "Sanitizers to build with, as -fsanitize takes them")
+
+if(KELVARIN_SANITIZE)
+    # -fsanitize=undefined leaves out float-to-integer casts that do not fit; they are
+    # undefined all the same.
+    set(sanitizers "${KELVARIN_SANITIZE}")
+    if(sanitizers MATCHES "undefined")
+        string(APPEND sanitizers ",float-cast-overflow")
+    endif()
+    add_compile_options(-fsanitize=${sanitizers} -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer -g)
+    add_link_options(-fsanitize=${sanitizers})
+endif()
