@@ -13,4 +13,11 @@ if(KELVARIN_SANITIZE)
     add_compile_options(-fsanitize=${sanitizers} -fno-sanitize-recover=all
                         -fno-omit-frame-pointer -g)
     add_link_options(-fsanitize=${sanitizers})
+    # The instrumentation hides from GCC's flow analysis that a variant's member is set
+    # before it is read, so GCC warns of uninitialised reads inside <variant> that the
+    # Release build, with the same code, does not see. The sanitizers check such reads
+    # at run time instead.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        add_compile_options(-Wno-maybe-uninitialized)
+    endif()
 endif()
