@@ -18,4 +18,4 @@ if ! ctest --test-dir "$build" --output-on-failure -j "$jobs" >"$build/ctest.log
     cat "$build/ctest.log"
     exit 1
 fi
-tail -n 3 "$build/ctest.log"
+grep -E 'tests passed|Total Test time' "$build/ctest.log"
