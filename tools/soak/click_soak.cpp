@@ -76,6 +76,16 @@ private:
     long dismissed_ = 0;
 };
 
+// The offscreen platform says, for every box it shows, that it cannot pass on size
+// hints; thousands of that line would bury the figures.
+QtMessageHandler toolkitHandler = nullptr;
+
+void dropSizeHintNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!message.contains(QLatin1String("propagateSizeHints"))) {
+        toolkitHandler(type, context, message);
+    }
+}
+
 void clickEveryButton(const rt::Form& window) {
     for (const char* button : buttons) {
         rt::testing::click(window, button);
@@ -87,6 +97,7 @@ void clickEveryButton(const rt::Form& window) {
 int main(int argc, char** argv) {
     const long rounds = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 2000;
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    toolkitHandler = qInstallMessageHandler(dropSizeHintNotices);
     const rt::testing::TestApplication application(kelvarinProject);
     rt::Form& window = kelvarinProject.loadStartupForm();
     window.show();
