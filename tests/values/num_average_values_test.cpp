@@ -37,14 +37,18 @@ TEST_F(NumAverageEveryValue, MatchesTheReferenceForEveryPairOfSpecialClasses) {
 }
 
 TEST_F(NumAverageEveryValue, MatchesTheReferenceForSpecialClassesBesideRandomValues) {
+    // A signalling NaN faults whatever its partner, and each fault unwinds an exception,
+    // which is slow under the sanitizers: a few hundred partners show it.
     constexpr int partners = 20'000;
+    constexpr int partnersOfSignallingNaNs = 300;
     frmFunctions window;
     Reference reference;
     RandomPatterns patterns(0xA5E1);
     for (const NamedValue& special : specialValues()) {
         SCOPED_TRACE(special.name);
+        const int count = isSignallingNaN(special.value()) ? partnersOfSignallingNaNs : partners;
         int mismatches = 0;
-        for (int i = 0; i < partners && mismatches < 5; ++i) {
+        for (int i = 0; i < count && mismatches < 5; ++i) {
             const float other = patterns.nextValue();
             mismatches += averageMatches(window, reference, special.value(), other) ? 0 : 1;
             mismatches += averageMatches(window, reference, other, special.value()) ? 0 : 1;
