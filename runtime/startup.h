@@ -3,16 +3,22 @@
 
 #include "runtime/text.h"
 
+#include <span>
 #include <string_view>
 
 namespace rt {
 
 class Form;
 
+// The bytes of an image file built into the program, such as a PNG.
+using ImageFile = std::span<const unsigned char>;
+
 struct ProjectSettings {
     TextView title;              // the application title, shown by boxes given none
     std::string_view command;    // the installed command's name
     std::string_view version;    // as the toolkit reports it
+    std::string_view applicationId; // reverse-DNS: the desktop entry's and the icon's name
+    std::span<const ImageFile> iconImages; // one a size, for when the icon theme has none
     Form& (*loadStartupForm)();  // creates the start-up window as its default instance
 };
 
