@@ -17,8 +17,10 @@ struct ProjectSettings {
     TextView title;              // the application title, shown by boxes given none
     std::string_view command;    // the installed command's name
     std::string_view version;    // as the toolkit reports it
-    std::string_view applicationId; // reverse-DNS: the desktop entry's and the icon's name
-    std::span<const ImageFile> iconImages; // one a size, for when the icon theme has none
+    // Reverse-DNS: names the desktop entry and the icon in the icon theme.
+    std::string_view applicationId;
+    // The icon's images built in, one a size, for when the icon theme has none.
+    std::span<const ImageFile> iconImages;
     Form& (*loadStartupForm)();  // creates the start-up window as its default instance
 };
 
