@@ -10,6 +10,7 @@ namespace rt::detail {
 namespace {
 
 ProjectSettings currentProject{};
+QWidget* handlerWindow = nullptr;
 
 } // namespace
 
@@ -34,5 +35,13 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
                                                           static_cast<qsizetype>(settings.version.size())));
     return application;
 }
+
+HandlerWindow::HandlerWindow(QWidget* window) : previous_(handlerWindow) {
+    handlerWindow = window;
+}
+
+HandlerWindow::~HandlerWindow() { handlerWindow = previous_; }
+
+QWidget* HandlerWindow::current() { return handlerWindow; }
 
 } // namespace rt::detail
