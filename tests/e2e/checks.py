@@ -3,17 +3,11 @@ the installed program through run.start() and sees them only from outside."""
 
 import atspi_tree as tree
 import xwindows as x
-from program import BOX_TITLE, BUTTONS, WINDOW_TITLE
+from program import BOX_TITLE, BUTTON_PLACES, BUTTONS, WINDOW_TITLE
 from session import CheckFailed, expect, wait_until
 from xwindows import Rect
 
 CLIENT_SIZE = (352, 137)
-BUTTON_PLACES = {  # in the client area, in pixels
-    "Average": Rect(8, 16, 73, 33),
-    "Kilograms": Rect(96, 16, 73, 33),
-    "Lines": Rect(184, 16, 73, 33),
-    "Format": Rect(272, 16, 73, 33),
-}
 BOXES_OF = {  # what each command shows, box by box; both blanks after "=" belong there
     "Average": ["AvgNum =  20.5", "What an average!"],
     "Kilograms": ["150 lbs =  68.03893 Kg"],
@@ -163,9 +157,9 @@ def buttons_have_roles_names_and_focus(run):
     program = run.start()
     window = program.main_node()
     expect(tree.role(window) and window.name == WINDOW_TITLE, f"window is {tree.describe(window)}")
-    nodes = [n for n in tree.descendants(window) if tree.role(n) != "filler"]
-    expect([(tree.role(n), n.name) for n in nodes] ==
-           [("push button", name) for name in reversed(BUTTONS)],
+    nodes = list(tree.descendants(window))
+    expect(sorted((tree.role(n), n.name) for n in nodes) ==
+           sorted(("push button", name) for name in BUTTONS),
            f"the window holds {[tree.describe(n) for n in nodes]}")
     for node in nodes:
         expect({"focusable", "enabled", "showing"} <= tree.states(node),
@@ -308,11 +302,16 @@ def alt_f4(window):
     x.key("alt+F4")
 
 
+def expect_quiet_end(program, close, what="the program"):
+    """Closing ends the program at once, with status 0 and without a word on its output."""
+    status = program.close_and_wait(close, CLOSE_SECONDS)
+    expect(status == 0, f"{what} ended with status {status}")
+    expect(not program.output(), f"{what} wrote {program.output()!r}")
+
+
 @check("lifecycle")
 def closing_without_a_click_ends_the_program(run):
-    program = run.start()
-    status = program.close_and_wait(close_box, CLOSE_SECONDS)
-    expect(status == 0, f"exit status {status}")
+    expect_quiet_end(run.start(), close_box)
 
 
 @check("lifecycle")
@@ -320,8 +319,7 @@ def closing_after_a_click_ends_the_program(run):
     program = run.start()
     run_command_by_mouse(program, "Lines")
     program.wait_until_focused(program.window, "the main window")
-    status = program.close_and_wait(alt_f4, CLOSE_SECONDS)
-    expect(status == 0, f"exit status {status}")
+    expect_quiet_end(program, alt_f4)
 
 
 @check("lifecycle")
@@ -331,10 +329,10 @@ def a_second_copy_opens_its_own_window(run):
     expect(first.window != second.window, "both copies share one window")
     run_command_by_mouse(second, "Format")
     expect(not first.boxes(), "the first copy shows a box for the second's click")
-    expect(second.close_and_wait(close_box, CLOSE_SECONDS) == 0, "the second copy failed")
+    expect_quiet_end(second, close_box, "the second copy")
     expect(first.process.poll() is None, "closing the second copy ended the first")
     run_command_by_mouse(first, "Average")
-    expect(first.close_and_wait(close_box, CLOSE_SECONDS) == 0, "the first copy failed")
+    expect_quiet_end(first, close_box, "the first copy")
 
 
 @check("lifecycle")
@@ -348,16 +346,20 @@ def command_line_arguments_change_nothing(run):
 
     plain = run.start(log_name="plain.log")
     expected = seen(plain, "plain")
-    expect(plain.close_and_wait(close_box) == 0, "the plain run failed")
+    expect_quiet_end(plain, close_box)
     for arguments in ARGUMENT_SETS:
-        program = run.start(arguments, log_name="arguments.log")
+        command = f"kelvarin {' '.join(arguments)}"
+        try:
+            program = run.start(arguments, log_name="arguments.log")
+        except CheckFailed as error:
+            raise CheckFailed(f"{command}: {error}")
         got = seen(program, "arguments")
         for aspect in expected:
             expect(got[aspect] == expected[aspect],
-                   f"{' '.join(arguments)} changes the window's {aspect}" +
+                   f"{command} changes the window's {aspect}" +
                    ("" if aspect == "pixels" else f": {got[aspect]} for {expected[aspect]}"))
         run_command_by_mouse(program, "Format")
-        expect(program.close_and_wait(close_box) == 0, f"{' '.join(arguments)}: exit status")
+        expect_quiet_end(program, close_box, command)
 
 
 @check("lifecycle")

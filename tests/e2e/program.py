@@ -6,10 +6,17 @@ import subprocess
 import atspi_tree as tree
 import xwindows as x
 from session import CheckFailed, expect, wait_until
+from xwindows import Rect
 
 WINDOW_TITLE = "Functions"
 BOX_TITLE = "Kelvarin"
 BUTTONS = ("Average", "Kilograms", "Lines", "Format")  # left to right, and the tab order
+BUTTON_PLACES = {  # in the client area, in pixels
+    "Average": Rect(8, 16, 73, 33),
+    "Kilograms": Rect(96, 16, 73, 33),
+    "Lines": Rect(184, 16, 73, 33),
+    "Format": Rect(272, 16, 73, 33),
+}
 BOX_ROLES = {"alert", "dialog"}
 START_SECONDS = 20  # a cold start on a busy two-core machine
 REPLY_SECONDS = 10
@@ -103,7 +110,9 @@ class Kelvarin:
     # --- Acting as a person would -------------------------------------------------------
 
     def click_button(self, name):
-        x.click(*self.button_rects()[name].centre())
+        """A click on the centre of the button, where the window shows it."""
+        client = self.client_rect()
+        x.click(*BUTTON_PLACES[name].moved(client.x, client.y).centre())
 
     def wait_for_box(self, text):
         """Waits until exactly one box is open, showing text; returns its X window."""

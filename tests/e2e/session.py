@@ -8,6 +8,7 @@ Inside, Desktop starts Xvfb on a display number of its own choosing (-displayfd)
 openbox, and takes every process it starts down again, even when a check fails.
 """
 
+import ctypes
 import os
 import shutil
 import signal
@@ -52,6 +53,9 @@ def expect(condition, message):
 
 def run_supervised(argv, timeout):
     """Runs argv again inside dbus-run-session with a clean environment; returns its status."""
+    become_subreaper()
+    # Stopped from outside, the sweep below still runs.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     runtime_dir = tempfile.mkdtemp(prefix="kelvarin-e2e-runtime-")
     env = {key: value for key, value in os.environ.items()
            if key not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
@@ -76,12 +80,28 @@ def run_supervised(argv, timeout):
     finally:
         end_session_processes(child.pid)
         child.wait()
+        reap_orphans()
         if status != 0:
             errors.seek(0)
             sys.stdout.write(errors.read().decode(errors="replace"))
         errors.close()
         shutil.rmtree(runtime_dir, ignore_errors=True)
     return status
+
+
+def become_subreaper():
+    """Orphans of the run (services the bus started, for one) become this process's
+    children rather than init's, so that they are reaped here once ended."""
+    PR_SET_CHILD_SUBREAPER = 36
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+def reap_orphans():
+    try:
+        while os.waitpid(-1, os.WNOHANG)[0]:
+            pass
+    except ChildProcessError:
+        pass
 
 
 def session_processes(session_id):
