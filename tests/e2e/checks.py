@@ -60,7 +60,7 @@ def relative_button_rects(program):
     return {name: rect.moved(-origin.x, -origin.y) for name, rect in program.button_rects().items()}
 
 
-def still_shot(run, program, name):
+def still_shot(run, name):
     """A screenshot with the pointer off the window, so that no button shows a hover."""
     width, height = run.desktop.SCREEN
     x.move_pointer(width - 1, height - 1)
@@ -144,7 +144,7 @@ def button_places_in_accessibility_tree(run):
 def button_places_on_screen(run):
     program = run.start()
     ready(program)
-    shot = still_shot(run, program, "buttons")
+    shot = still_shot(run, "buttons")
     client = program.client_rect()
     bg = background(shot, client)
     for name, place in BUTTON_PLACES.items():
@@ -193,7 +193,7 @@ def clicks_while_a_box_is_open_do_nothing(run):
         program.click_button(name)
     # The clicks went before this screenshot and the sentinel below; had any reached its
     # handler, there would be lines or a second box.
-    shot = still_shot(run, program, "clicks-while-box-open")
+    shot = still_shot(run, "clicks-while-box-open")
     client = program.client_rect()
     bg = background(shot, client)
     drawn = [p for p, colour in shot.region(DRAWING_BAND.moved(client.x, client.y)).items()
@@ -274,21 +274,21 @@ def lines_stand_while_no_errors_is_open_and_go_after_ok(run):
     ready(program)
     client = program.client_rect()
     band = DRAWING_BAND.moved(client.x, client.y)
-    before = still_shot(run, program, "before-lines").region(band)
+    before = still_shot(run, "before-lines").region(band)
     program.click_button("Lines")
     box_window = program.wait_for_box("No Errors")
     move_box_clear_of(program, box_window)
     shots = []
 
     def lines_shown():
-        shots.append(still_shot(run, program, "lines"))
+        shots.append(still_shot(run, "lines"))
         return not line_faults(shots[-1], client, before)
     try:
         wait_until(lines_shown, 10, "the 172 lines in the window")
     except CheckFailed:
         raise CheckFailed(f"lines wrong: {line_faults(shots[-1], client, before)[:8]}")
     program.dismiss_box(box_window)
-    wait_until(lambda: still_shot(run, program, "after-lines").region(band) == before, 10,
+    wait_until(lambda: still_shot(run, "after-lines").region(band) == before, 10,
                "the window to be clear of lines again")
 
 
@@ -342,7 +342,7 @@ def command_line_arguments_change_nothing(run):
         client = program.client_rect()
         return {"title": x.title(program.window), "size": (client.width, client.height),
                 "buttons": relative_button_rects(program),
-                "pixels": still_shot(run, program, name).region(client)}
+                "pixels": still_shot(run, name).region(client)}
 
     plain = run.start(log_name="plain.log")
     expected = seen(plain, "plain")
@@ -371,7 +371,7 @@ def shrinking_the_window_moves_no_button(run):
                10, f"the client area to shrink to {small}")
     expect(relative_button_rects(program) == BUTTON_PLACES,
            f"buttons at {relative_button_rects(program)} after shrinking")
-    shot = still_shot(run, program, "shrunk")
+    shot = still_shot(run, "shrunk")
     client = program.client_rect()
     for name, place in BUTTON_PLACES.items():
         faults = frame_faults(shot, client, place, background(shot, client))
