@@ -196,10 +196,10 @@ def clicks_while_a_box_is_open_do_nothing(run):
     shot = still_shot(run, "clicks-while-box-open")
     client = program.client_rect()
     bg = background(shot, client)
-    drawn = [p for p, colour in shot.region(DRAWING_BAND.moved(client.x, client.y)).items()
-             if colour != bg]
+    expect(program.box_texts() == BOXES_OF["Kilograms"], f"open boxes {program.box_texts()}")
+    drawn = [(px, py + DRAWING_BAND.y) for (px, py), colour in
+             shot.region(DRAWING_BAND.moved(client.x, client.y)).items() if colour != bg]
     expect(not drawn, f"the window shows drawing at {drawn[:5]}")
-    expect(program.box_texts() == BOXES_OF["Kilograms"], f"boxes {program.box_texts()}")
     program.dismiss_box(box_window)
     run_command_by_mouse(program, "Format")  # the next click is handled, and it alone
 
