@@ -12,6 +12,7 @@ namespace rt::detail {
 namespace {
 
 ProjectSettings currentProject{};
+QWidget* handlerWindow = nullptr;
 
 QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -53,5 +54,13 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
     QApplication::setWindowIcon(applicationIcon(settings));
     return application;
 }
+
+HandlerWindow::HandlerWindow(QWidget* window) : previous_(handlerWindow) {
+    handlerWindow = window;
+}
+
+HandlerWindow::~HandlerWindow() { handlerWindow = previous_; }
+
+QWidget* HandlerWindow::current() { return handlerWindow; }
 
 } // namespace rt::detail
