@@ -156,7 +156,8 @@ def button_places_on_screen(run):
 def buttons_have_roles_names_and_focus(run):
     program = run.start()
     window = program.main_node()
-    expect(tree.role(window) and window.name == WINDOW_TITLE, f"window is {tree.describe(window)}")
+    expect(tree.role(window) == "frame" and window.name == WINDOW_TITLE,
+           f"window is {tree.describe(window)}")
     nodes = list(tree.descendants(window))
     expect(sorted((tree.role(n), n.name) for n in nodes) ==
            sorted(("push button", name) for name in BUTTONS),
