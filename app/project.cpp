@@ -1,6 +1,7 @@
 #include "app/project.h"
 
 #include "app/frmFunctions.h"
+#include "app/icon_images.h"
 
 namespace {
 
@@ -10,8 +11,10 @@ rt::Form& loadStartupForm() { return frmFunctions::defaultInstance(); }
 } // namespace
 
 const rt::ProjectSettings kelvarinProject{
-    .title = u"Kelvarin",
+    .title = u"" KELVARIN_NAME,
     .command = KELVARIN_COMMAND,
     .version = KELVARIN_VERSION,
+    .applicationId = KELVARIN_APP_ID,
+    .iconImages = kelvarinIconImages,
     .loadStartupForm = &loadStartupForm,
 };

@@ -1,4 +1,4 @@
-// Kelvarin's project settings: its title, command, version and start-up window.
+// Kelvarin's project settings: its title, command, version, id, icon and start-up window.
 #pragma once
 
 #include "runtime/startup.h"

@@ -3,6 +3,8 @@
 #include "runtime/qt_text.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 
 #include <string>
 
@@ -10,6 +12,22 @@ namespace rt::detail {
 namespace {
 
 ProjectSettings currentProject{};
+QWidget* handlerWindow = nullptr;
+
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The installed icon theme's image of the program, else the images built in.
+QIcon applicationIcon(const ProjectSettings& settings) {
+    QIcon builtIn;
+    for (const ImageFile image : settings.iconImages) {
+        QPixmap pixmap;
+        pixmap.loadFromData(image.data(), static_cast<uint>(image.size()));
+        builtIn.addPixmap(pixmap);
+    }
+    return QIcon::fromTheme(fromUtf8(settings.applicationId), builtIn);
+}
 
 } // namespace
 
@@ -30,9 +48,19 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
 
     auto application = std::make_unique<QApplication>(argumentCount, arguments);
     QApplication::setApplicationName(toQString(settings.title));
-    QApplication::setApplicationVersion(QString::fromUtf8(settings.version.data(),
-                                                          static_cast<qsizetype>(settings.version.size())));
+    QApplication::setApplicationVersion(fromUtf8(settings.version));
+    // Wayland shells find the desktop entry, and through it the icon, by this name.
+    QGuiApplication::setDesktopFileName(fromUtf8(settings.applicationId));
+    QApplication::setWindowIcon(applicationIcon(settings));
     return application;
 }
+
+HandlerWindow::HandlerWindow(QWidget* window) : previous_(handlerWindow) {
+    handlerWindow = window;
+}
+
+HandlerWindow::~HandlerWindow() { handlerWindow = previous_; }
+
+QWidget* HandlerWindow::current() { return handlerWindow; }
 
 } // namespace rt::detail

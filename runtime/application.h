@@ -6,6 +6,7 @@
 #include <memory>
 
 class QApplication;
+class QWidget;
 
 namespace rt::detail {
 
@@ -13,5 +14,21 @@ const ProjectSettings& project();
 
 // Starts the toolkit for `settings`, handing it the command's name and nothing else.
 std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings);
+
+// The window whose click handler is running, for the time of the handler: the boxes the
+// handler shows belong to it, whether or not the window system has it active just then
+// (between two boxes no window is active).
+class HandlerWindow {
+public:
+    explicit HandlerWindow(QWidget* window);
+    ~HandlerWindow();
+    HandlerWindow(const HandlerWindow&) = delete;
+    HandlerWindow& operator=(const HandlerWindow&) = delete;
+
+    static QWidget* current();
+
+private:
+    QWidget* previous_;
+};
 
 } // namespace rt::detail

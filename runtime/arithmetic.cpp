@@ -8,47 +8,47 @@
 namespace rt {
 namespace {
 
-struct Operands {
-    std::int32_t left;
-    std::int32_t right;
-    bool bothNarrow; // both 16-bit (or empty): the result stays 16-bit if it fits
-};
-
-Operands integerOperands(const Tagged& left, const Tagged& right) {
+// One tagged integer operation: the result is 16-bit when both operands are (or are
+// empty) and it fits, 32-bit otherwise, and past 32 bits it overflows.
+template <class CheckedOperation>
+Tagged integerOperation(const Tagged& left, const Tagged& right, CheckedOperation operation,
+                        std::string_view overflow) {
     const auto a = left.integer();
     const auto b = right.integer();
     if (!a || !b) {
         raise(ErrorNumber::TypeMismatch, "integer arithmetic takes integers");
     }
-    return {*a, *b, left.type() != Tagged::Type::Int32 && right.type() != Tagged::Type::Int32};
-}
-
-Tagged narrowest(std::int32_t value, bool narrowAllowed) {
-    if (narrowAllowed && value >= std::numeric_limits<std::int16_t>::min() &&
-        value <= std::numeric_limits<std::int16_t>::max()) {
-        return static_cast<std::int16_t>(value);
+    std::int32_t result = 0;
+    if (operation(*a, *b, &result)) {
+        raise(ErrorNumber::Overflow, overflow);
     }
-    return value;
+    const bool bothNarrow =
+        left.type() != Tagged::Type::Int32 && right.type() != Tagged::Type::Int32;
+    if (bothNarrow && result >= std::numeric_limits<std::int16_t>::min() &&
+        result <= std::numeric_limits<std::int16_t>::max()) {
+        return static_cast<std::int16_t>(result);
+    }
+    return result;
 }
 
 } // namespace
 
 Tagged add(const Tagged& left, const Tagged& right) {
-    const Operands operands = integerOperands(left, right);
-    std::int32_t sum = 0;
-    if (__builtin_add_overflow(operands.left, operands.right, &sum)) {
-        raise(ErrorNumber::Overflow, "the sum does not fit in 32 bits");
-    }
-    return narrowest(sum, operands.bothNarrow);
+    return integerOperation(
+        left, right,
+        [](std::int32_t a, std::int32_t b, std::int32_t* sum) {
+            return __builtin_add_overflow(a, b, sum);
+        },
+        "the sum does not fit in 32 bits");
 }
 
 Tagged multiply(const Tagged& left, const Tagged& right) {
-    const Operands operands = integerOperands(left, right);
-    std::int32_t product = 0;
-    if (__builtin_mul_overflow(operands.left, operands.right, &product)) {
-        raise(ErrorNumber::Overflow, "the product does not fit in 32 bits");
-    }
-    return narrowest(product, operands.bothNarrow);
+    return integerOperation(
+        left, right,
+        [](std::int32_t a, std::int32_t b, std::int32_t* product) {
+            return __builtin_mul_overflow(a, b, product);
+        },
+        "the product does not fit in 32 bits");
 }
 
 float toSingle(const Tagged& number) {

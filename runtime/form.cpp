@@ -1,5 +1,6 @@
 #include "runtime/form.h"
 
+#include "runtime/application.h"
 #include "runtime/errors.h"
 #include "runtime/form_window.h"
 #include "runtime/message_box.h"
@@ -19,7 +20,8 @@ namespace {
 
 // A run-time error ends the handler; the engine reports it and goes on, since the
 // program keeps nothing that an error could leave half-changed.
-void runHandler(const std::function<void()>& handler) {
+void runHandler(QWidget* window, const std::function<void()>& handler) {
+    const detail::HandlerWindow owner(window);
     try {
         handler();
     } catch (const RuntimeError& error) {
@@ -39,7 +41,9 @@ Form::~Form() = default;
 void Form::addButton(const ButtonLayout& layout, std::function<void()> onClick) {
     QPushButton* button = window_->addButton(layout);
     QObject::connect(button, &QPushButton::clicked, window_.get(),
-                     [onClick = std::move(onClick)] { runHandler(onClick); });
+                     [window = window_.get(), onClick = std::move(onClick)] {
+                         runHandler(window, onClick);
+                     });
 }
 
 void Form::finishLoading() { window_->finishLoading(); }

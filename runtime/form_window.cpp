@@ -2,6 +2,8 @@
 
 #include "runtime/qt_text.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -16,6 +18,15 @@ QColor toQColor(Colour colour) {
                   static_cast<int>((colour >> 16) & 0xFF));
 }
 
+// Screen readers announce a form as a window; Qt would offer a plain top-level widget
+// as a filler.
+QAccessibleInterface* accessibleForm(const QString&, QObject* object) {
+    if (auto* form = dynamic_cast<FormWindow*>(object)) {
+        return new QAccessibleWidget(form, QAccessible::Window);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 FormWindow::FormWindow(const FormLayout& layout)
@@ -26,6 +37,8 @@ FormWindow::FormWindow(const FormLayout& layout)
     resize(initialClientSize_);
     // The surface is copied, never scaled, so growing the window need not repaint it.
     setAttribute(Qt::WA_StaticContents);
+    static const bool accessibleAsWindow = (QAccessible::installFactory(&accessibleForm), true);
+    (void)accessibleAsWindow;
 }
 
 QPushButton* FormWindow::addButton(const ButtonLayout& layout) {

@@ -19,7 +19,9 @@ testing::MessageBoxRecorder* recorder = nullptr;
 void showOnScreen(const testing::ShownBox& shown) {
     QMessageBox box(shown.errorReport ? QMessageBox::Critical : QMessageBox::NoIcon,
                     detail::toQString(shown.title), detail::toQString(shown.prompt),
-                    QMessageBox::Ok, QApplication::activeWindow());
+                    QMessageBox::Ok,
+                    detail::HandlerWindow::current() ? detail::HandlerWindow::current()
+                                                     : QApplication::activeWindow());
     // Plain text keeps every blank; some styles put an icon on OK, which the box does
     // not want.
     box.setTextFormat(Qt::PlainText);

@@ -1,5 +1,5 @@
-#include "runtime/errors.h"
 #include "tests/support/bits.h"
+#include "tests/support/raises.h"
 #include "tests/support/window_fixture.h"
 
 #include <cmath>
@@ -34,11 +34,7 @@ TEST_F(NumAverage, IsTheSingleNearestTheExactMean) {
         float inpt2 = c.inpt2;
         float result = -1;
         EXPECT_EQ(window.NumAverage(inpt1, inpt2, result), rt::success);
-        if (std::isnan(c.mean)) {
-            EXPECT_TRUE(std::isnan(result));
-        } else {
-            EXPECT_EQ(bitsOf(result), bitsOf(c.mean)) << result;
-        }
+        EXPECT_TRUE(sameFloat(result, c.mean));
         EXPECT_EQ(bitsOf(inpt1), bitsOf(c.inpt1));
         EXPECT_EQ(bitsOf(inpt2), bitsOf(c.inpt2));
     }
@@ -60,21 +56,17 @@ TEST_F(NumAverage, RaisesTheFloatingPointErrorForAnInvalidOperation) {
         float inpt1 = c.inpt1;
         float inpt2 = c.inpt2;
         float result = 7;
-        try {
-            window.NumAverage(inpt1, inpt2, result);
-            ADD_FAILURE() << "no error raised";
-        } catch (const rt::RuntimeError& error) {
-            EXPECT_EQ(error.number(), rt::ErrorNumber::FloatingPoint);
-            EXPECT_STREQ(error.what(), "Floating-point error: invalid operation");
-        }
+        EXPECT_TRUE(raises(rt::ErrorNumber::FloatingPoint,
+                           [&] { window.NumAverage(inpt1, inpt2, result); },
+                           "Floating-point error: invalid operation"));
         EXPECT_EQ(result, 7) << "no result is delivered";
         EXPECT_EQ(bitsOf(inpt1), bitsOf(c.inpt1));
         EXPECT_EQ(bitsOf(inpt2), bitsOf(c.inpt2));
     }
 }
 
-// NumAverage replaced through the interface: each call gives the next of `results`,
-// and a NaN status-free failure is spelled as a missing entry.
+// NumAverage replaced through the interface: each call gives the next of `results`;
+// once they run out, the call fails.
 class WindowWithAverages : public frmFunctions {
 public:
     explicit WindowWithAverages(std::deque<float> results) : results_(std::move(results)) {}

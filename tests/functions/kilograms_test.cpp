@@ -1,8 +1,6 @@
-#include "runtime/errors.h"
 #include "tests/support/bits.h"
+#include "tests/support/raises.h"
 #include "tests/support/window_fixture.h"
-
-#include <cmath>
 
 namespace {
 
@@ -32,11 +30,7 @@ TEST_F(Kg, DividesBy2Point20462AtDoublePrecisionAndRoundsOnce) {
         float lbs = c.lbs;
         float kg = -1;
         EXPECT_EQ(window.Kg(lbs, kg), rt::success);
-        if (std::isnan(c.kg)) {
-            EXPECT_TRUE(std::isnan(kg));
-        } else {
-            EXPECT_EQ(bitsOf(kg), bitsOf(c.kg)) << kg;
-        }
+        EXPECT_TRUE(sameFloat(kg, c.kg));
         EXPECT_EQ(bitsOf(lbs), bitsOf(c.lbs)) << "the argument is unchanged";
     }
 }
@@ -45,12 +39,8 @@ TEST_F(Kg, RaisesTheFloatingPointErrorForASignallingNaN) {
     frmFunctions window;
     float lbs = signallingNaN;
     float kg = 7;
-    try {
-        window.Kg(lbs, kg);
-        ADD_FAILURE() << "no error raised";
-    } catch (const rt::RuntimeError& error) {
-        EXPECT_EQ(error.number(), rt::ErrorNumber::FloatingPoint);
-    }
+    EXPECT_TRUE(raises(rt::ErrorNumber::FloatingPoint, [&] { window.Kg(lbs, kg); },
+                       "Floating-point error: invalid operation"));
     EXPECT_EQ(kg, 7);
     EXPECT_EQ(bitsOf(lbs), bitsOf(signallingNaN));
 }

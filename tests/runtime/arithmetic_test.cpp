@@ -1,5 +1,5 @@
 #include "runtime/arithmetic.h"
-#include "runtime/errors.h"
+#include "tests/support/raises.h"
 
 #include <gtest/gtest.h>
 
@@ -63,12 +63,7 @@ TEST(TaggedArithmetic, RaisesOverflowPast32BitsAndTypeMismatchForNonIntegers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            c.operation(c.left, c.right);
-            ADD_FAILURE() << "no error raised";
-        } catch (const rt::RuntimeError& error) {
-            EXPECT_EQ(error.number(), c.error);
-        }
+        EXPECT_TRUE(testsupport::raises(c.error, [&] { c.operation(c.left, c.right); }));
     }
 }
 
@@ -99,12 +94,7 @@ TEST(RoundToInt16, RaisesOverflowOutside16BitsAndForNaN) {
                          -std::numeric_limits<double>::infinity(),
                          std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(value);
-        try {
-            rt::roundToInt16(value);
-            ADD_FAILURE() << "no error raised";
-        } catch (const rt::RuntimeError& error) {
-            EXPECT_EQ(error.number(), rt::ErrorNumber::Overflow);
-        }
+        EXPECT_TRUE(testsupport::raises(rt::ErrorNumber::Overflow, [&] { rt::roundToInt16(value); }));
     }
 }
 

@@ -1,6 +1,6 @@
-#include "runtime/errors.h"
 #include "runtime/number_text.h"
 #include "tests/support/bits.h"
+#include "tests/support/raises.h"
 
 #include <gtest/gtest.h>
 
@@ -73,12 +73,8 @@ TEST(NumberToText, IgnoresTheLocale) {
 
 TEST(NumberToText, RaisesTypeMismatchForTextAndMissing) {
     for (const Tagged& notANumber : {Tagged(u"12"), Tagged::missing()}) {
-        try {
-            rt::numberToText(notANumber);
-            ADD_FAILURE() << "no error raised";
-        } catch (const rt::RuntimeError& error) {
-            EXPECT_EQ(error.number(), rt::ErrorNumber::TypeMismatch);
-        }
+        EXPECT_TRUE(testsupport::raises(rt::ErrorNumber::TypeMismatch,
+                                        [&] { rt::numberToText(notANumber); }));
     }
 }
 

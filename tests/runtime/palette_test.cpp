@@ -1,5 +1,5 @@
-#include "runtime/errors.h"
 #include "runtime/palette.h"
+#include "tests/support/raises.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,9 @@ TEST(Palette, HoldsTheClassicSixteenColoursWithRedInTheLowByte) {
 
 TEST(Palette, RejectsNumbersOutsideIt) {
     for (std::int16_t number : {std::int16_t{-1}, std::int16_t{16}, std::int16_t{32767}}) {
-        EXPECT_THROW(rt::paletteColour(number), rt::RuntimeError) << number;
+        EXPECT_TRUE(testsupport::raises(rt::ErrorNumber::InvalidArgument,
+                                        [&] { rt::paletteColour(number); }))
+            << number;
     }
 }
 

@@ -1,5 +1,5 @@
-#include "runtime/errors.h"
 #include "runtime/strings.h"
+#include "tests/support/raises.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +44,8 @@ TEST(Substring, RejectsAStartBelowOneAndANegativeLength) {
         {1, Tagged(1.0f), rt::ErrorNumber::TypeMismatch},
     };
     for (const auto& r : rejected) {
-        try {
-            rt::substring(u"abc", r.start, r.length);
-            ADD_FAILURE() << "no error for start " << r.start;
-        } catch (const rt::RuntimeError& error) {
-            EXPECT_EQ(error.number(), r.error);
-        }
+        SCOPED_TRACE(r.start);
+        EXPECT_TRUE(testsupport::raises(r.error, [&] { rt::substring(u"abc", r.start, r.length); }));
     }
 }
 

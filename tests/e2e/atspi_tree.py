@@ -1,0 +1,55 @@
+"""The accessibility tree as a screen reader reads it, over AT-SPI.
+
+Every read goes to the program over the bus (the client-side cache is switched off), so
+what a check sees is what the program reports at that moment.
+"""
+
+import pyatspi
+from gi.repository import Atspi
+
+from xwindows import Rect
+
+
+def start_registry():
+    """Starts the accessibility bus and its registry, as a desktop session has them running
+    before any program starts."""
+    return pyatspi.Registry.getDesktop(0).childCount >= 0
+
+
+def application(pid):
+    """The accessible application of the process, or None while it has not registered."""
+    desktop = pyatspi.Registry.getDesktop(0)
+    Atspi.Accessible.clear_cache(desktop)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.get_process_id() == pid:
+            app.set_cache_mask(Atspi.Cache.NONE)
+            return app
+    return None
+
+
+def children(node):
+    return [node.getChildAtIndex(i) for i in range(node.childCount)]
+
+
+def descendants(node):
+    for child in children(node):
+        yield child
+        yield from descendants(child)
+
+
+def role(node):
+    return node.getRoleName()
+
+
+def states(node):
+    return {pyatspi.stateToString(state) for state in node.getState().getStates()}
+
+
+def extents(node):
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return Rect(box.x, box.y, box.width, box.height)
+
+
+def describe(node):
+    return f"{role(node)} {node.name!r}"

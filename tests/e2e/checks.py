@@ -1,0 +1,380 @@
+"""The checks, each a small named function in one group. A check starts its own copies of
+the installed program through run.start() and sees them only from outside."""
+
+import atspi_tree as tree
+import xwindows as x
+from program import BOX_TITLE, BUTTON_PLACES, BUTTONS, WINDOW_TITLE
+from session import CheckFailed, expect, wait_until
+from xwindows import Rect
+
+CLIENT_SIZE = (352, 137)
+BOXES_OF = {  # what each command shows, box by box; both blanks after "=" belong there
+    "Average": ["AvgNum =  20.5", "What an average!"],
+    "Kilograms": ["150 lbs =  68.03893 Kg"],
+    "Lines": ["No Errors"],
+    "Format": ["123-45-6789"],
+}
+# The Lines command: 172 one-pixel lines at x = 10 + 30 * i twips (15 to the pixel),
+# from y = 1000 to y = 2000 twips, in palette entries 0 to 10.
+LINE_COLUMNS = [round((10 + 30 * i) / 15) for i in range(1, 173)]
+LINE_ROWS = range(67, 134)
+DRAWING_BAND = Rect(0, 50, 352, 87)  # below the buttons, to the client area's foot
+PALETTE_IN_USE = {
+    (0x00, 0x00, 0x00), (0x00, 0x00, 0x80), (0x00, 0x80, 0x00), (0x00, 0x80, 0x80),
+    (0x80, 0x00, 0x00), (0x80, 0x00, 0x80), (0x80, 0x80, 0x00), (0xC0, 0xC0, 0xC0),
+    (0x80, 0x80, 0x80), (0x00, 0x00, 0xFF), (0x00, 0xFF, 0x00),
+}
+CLOSE_SECONDS = 5  # "at once", with room for a loaded machine
+# Options Qt itself would read from a command line, and some it would not.
+ARGUMENT_SETS = [
+    ["-platform", "offscreen"],
+    ["-reverse"],
+    ["-style", "fusion"],
+    ["-style", "windows"],
+    ["-qwindowtitle", "Other", "-geometry", "200x90+0+0"],
+    ["-display", ":65000"],
+    ["--help", "somefile.txt"],
+]
+
+GROUPS = {}
+
+
+def check(group):
+    def register(function):
+        GROUPS.setdefault(group, []).append(function)
+        return function
+    return register
+
+
+# --- Shared steps ------------------------------------------------------------------------
+
+def ready(program):
+    """Waits until the window has the keyboard and "Average" the focus, as after start-up."""
+    program.wait_until_focused(program.window, "the main window")
+    wait_until(lambda: program.focused_buttons() == ["Average"], 10,
+               "\"Average\" reported focused (focused buttons)")
+
+
+def relative_button_rects(program):
+    origin = program.client_rect()
+    return {name: rect.moved(-origin.x, -origin.y) for name, rect in program.button_rects().items()}
+
+
+def still_shot(run, name):
+    """A screenshot with the pointer off the window, so that no button shows a hover."""
+    width, height = run.desktop.SCREEN
+    x.move_pointer(width - 1, height - 1)
+    return run.shot(name)
+
+
+def background(shot, client):
+    return shot.pixel(client.x + 2, client.y + 2)  # clear of every button and line
+
+
+def frame_faults(shot, client, place, bg):
+    """Where the button drawn at place (client coordinates) is not: its edge must differ
+    from the background and the ring just outside it must be background. Only the part
+    inside the visible client area is looked at."""
+    faults = []
+    left, top = place.x, place.y
+    right, bottom = place.x + place.width - 1, place.y + place.height - 1
+    edge = [(px, top) for px in range(left + 2, right - 1)] + \
+           [(px, bottom) for px in range(left + 2, right - 1)] + \
+           [(left, py) for py in range(top + 2, bottom - 1)] + \
+           [(right, py) for py in range(top + 2, bottom - 1)]
+    ring = [(px, top - 1) for px in range(left, right + 1)] + \
+           [(px, bottom + 1) for px in range(left, right + 1)] + \
+           [(left - 1, py) for py in range(top, bottom + 1)] + \
+           [(right + 1, py) for py in range(top, bottom + 1)]
+    visible = lambda p: 0 <= p[0] < client.width and 0 <= p[1] < client.height
+    at = lambda p: shot.pixel(client.x + p[0], client.y + p[1])
+    faults += [f"edge {p} is background" for p in edge if visible(p) and at(p) == bg]
+    faults += [f"outside {p} is {at(p)}" for p in ring if visible(p) and at(p) != bg]
+    return faults
+
+
+def move_box_clear_of(program, box_window):
+    client = program.client_rect()
+    x.move_window(box_window, client.x, client.y + client.height + 60)
+    wait_until(lambda: not x.client_rect(box_window).overlaps(client), 10,
+               "the box to stand clear of the window")
+
+
+def run_command_by_mouse(program, name):
+    program.click_button(name)
+    for text in BOXES_OF[name]:
+        program.dismiss_box(program.wait_for_box(text))
+    program.wait_until_no_box()
+
+
+def expect_box_identity(program, box_window):
+    boxes = program.boxes()
+    expect(len(boxes) == 1, f"one box expected, found {len(boxes)}")
+    box = boxes[0]
+    expect(tree.role(box) in {"alert", "dialog"} and box.name == BOX_TITLE,
+           f"the box is reported as {tree.describe(box)}, not an alert named {BOX_TITLE!r}")
+    expect(x.title(box_window) == BOX_TITLE,
+           f"the box's title bar reads {x.title(box_window)!r}, not {BOX_TITLE!r}")
+    expect(x.transient_for(box_window) == program.window,
+           f"the box is transient for {x.transient_for(box_window)}, not the window {program.window}")
+    buttons = [(tree.role(n), n.name) for n in tree.descendants(box) if tree.role(n) == "push button"]
+    expect(buttons == [("push button", "OK")], f"the box's buttons are {buttons}, not OK alone")
+
+
+# --- Window ------------------------------------------------------------------------------
+
+@check("window")
+def title_and_client_size(run):
+    program = run.start()
+    expect(x.title(program.window) == WINDOW_TITLE, f"title {x.title(program.window)!r}")
+    expect(x.property_text(program.window, "WM_NAME") == WINDOW_TITLE, "WM_NAME differs")
+    client = program.client_rect()
+    expect((client.width, client.height) == CLIENT_SIZE,
+           f"client area {client.width}x{client.height}, not {CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}")
+
+
+@check("window")
+def button_places_in_accessibility_tree(run):
+    program = run.start()
+    expect(relative_button_rects(program) == BUTTON_PLACES,
+           f"buttons at {relative_button_rects(program)}, not {BUTTON_PLACES}")
+
+
+@check("window")
+def button_places_on_screen(run):
+    program = run.start()
+    ready(program)
+    shot = still_shot(run, "buttons")
+    client = program.client_rect()
+    bg = background(shot, client)
+    for name, place in BUTTON_PLACES.items():
+        faults = frame_faults(shot, client, place, bg)
+        expect(not faults, f"{name} not drawn at {place}: {faults[:5]}")
+
+
+@check("window")
+def buttons_have_roles_names_and_focus(run):
+    program = run.start()
+    window = program.main_node()
+    expect(tree.role(window) == "frame" and window.name == WINDOW_TITLE,
+           f"window is {tree.describe(window)}")
+    nodes = list(tree.descendants(window))
+    expect(sorted((tree.role(n), n.name) for n in nodes) ==
+           sorted(("push button", name) for name in BUTTONS),
+           f"the window holds {[tree.describe(n) for n in nodes]}")
+    for node in nodes:
+        expect({"focusable", "enabled", "showing"} <= tree.states(node),
+               f"{node.name} states {sorted(tree.states(node))}")
+    ready(program)
+
+
+# --- Mouse -------------------------------------------------------------------------------
+
+@check("mouse")
+def each_click_shows_its_boxes(run):
+    program = run.start()
+    ready(program)
+    for name in BUTTONS:
+        program.click_button(name)
+        for text in BOXES_OF[name]:
+            box_window = program.wait_for_box(text)
+            expect_box_identity(program, box_window)
+            program.dismiss_box(box_window)
+        program.wait_until_no_box()
+
+
+@check("mouse")
+def clicks_while_a_box_is_open_do_nothing(run):
+    program = run.start()
+    ready(program)
+    program.click_button("Kilograms")
+    box_window = program.wait_for_box(BOXES_OF["Kilograms"][0])
+    move_box_clear_of(program, box_window)
+    for name in BUTTONS:
+        program.click_button(name)
+    # The clicks went before this screenshot and the sentinel below; had any reached its
+    # handler, there would be lines or a second box.
+    shot = still_shot(run, "clicks-while-box-open")
+    client = program.client_rect()
+    bg = background(shot, client)
+    expect(program.box_texts() == BOXES_OF["Kilograms"], f"open boxes {program.box_texts()}")
+    drawn = [(px, py + DRAWING_BAND.y) for (px, py), colour in
+             shot.region(DRAWING_BAND.moved(client.x, client.y)).items() if colour != bg]
+    expect(not drawn, f"the window shows drawing at {drawn[:5]}")
+    program.dismiss_box(box_window)
+    run_command_by_mouse(program, "Format")  # the next click is handled, and it alone
+
+
+@check("mouse")
+def clicks_beside_the_buttons_do_nothing(run):
+    program = run.start()
+    client = program.client_rect()
+    for px, py in ((2, 2), (88, 32), (350, 60), (176, 135), (344, 50)):
+        x.click(client.x + px, client.y + py)
+    run_command_by_mouse(program, "Format")  # only this click's box appears
+
+
+# --- Keyboard ----------------------------------------------------------------------------
+
+@check("keyboard")
+def tab_walks_the_buttons_and_wraps(run):
+    program = run.start()
+    ready(program)
+    forwards = list(BUTTONS[1:]) + [BUTTONS[0]]
+    backwards = [BUTTONS[-1]] + list(reversed(BUTTONS[:-1]))
+    for keys, walk in (("Tab", forwards), ("shift+Tab", backwards)):
+        for expected in walk:
+            x.key(keys)
+            wait_until(lambda: program.focused_buttons() == [expected], 10,
+                       f"{keys} to focus {expected!r} (focused buttons)")
+
+
+@check("keyboard")
+def space_runs_the_focused_command(run):
+    program = run.start()
+    ready(program)
+    for index, name in enumerate(BUTTONS):
+        if index:
+            x.key("Tab")
+        wait_until(lambda: program.focused_buttons() == [name], 10, f"{name!r} focused")
+        program.wait_until_focused(program.window, "the main window")
+        x.key("space")
+        for text in BOXES_OF[name]:
+            program.dismiss_box(program.wait_for_box(text))
+        program.wait_until_no_box()
+
+
+# --- Pixels ------------------------------------------------------------------------------
+
+def line_faults(shot, client, before):
+    """How the drawing band differs from the lines as they should be, over the band as it
+    was before the click."""
+    faults = []
+    columns = set(LINE_COLUMNS)
+    colours = set()
+    for (px, py), colour in shot.region(DRAWING_BAND.moved(client.x, client.y)).items():
+        y = py + DRAWING_BAND.y
+        on_line = px in columns and y in LINE_ROWS
+        was = before[(px, py)]
+        if on_line:
+            colours.add(colour)
+            if colour not in PALETTE_IN_USE:
+                faults.append(f"line pixel ({px}, {y}) is {colour}, not a palette colour")
+            elif colour != shot.pixel(client.x + px, client.y + LINE_ROWS[0]):
+                faults.append(f"line at x = {px} changes colour at y = {y}")
+        elif colour != was:
+            faults.append(f"({px}, {y}) is {colour}, was {was}")
+    if len(colours) < 2:
+        faults.append(f"the 172 lines are drawn in {len(colours)} colour(s)")
+    return faults
+
+
+@check("pixels")
+def lines_stand_while_no_errors_is_open_and_go_after_ok(run):
+    program = run.start()
+    ready(program)
+    client = program.client_rect()
+    band = DRAWING_BAND.moved(client.x, client.y)
+    before = still_shot(run, "before-lines").region(band)
+    program.click_button("Lines")
+    box_window = program.wait_for_box("No Errors")
+    move_box_clear_of(program, box_window)
+    shots = []
+
+    def lines_shown():
+        shots.append(still_shot(run, "lines"))
+        return not line_faults(shots[-1], client, before)
+    try:
+        wait_until(lines_shown, 10, "the 172 lines in the window")
+    except CheckFailed:
+        raise CheckFailed(f"lines wrong: {line_faults(shots[-1], client, before)[:8]}")
+    program.dismiss_box(box_window)
+    wait_until(lambda: still_shot(run, "after-lines").region(band) == before, 10,
+               "the window to be clear of lines again")
+
+
+# --- Lifecycle ---------------------------------------------------------------------------
+
+def close_box(window):
+    x.close_through_window_manager(window)
+
+
+def alt_f4(window):
+    x.key("alt+F4")
+
+
+def expect_quiet_end(program, close, what="the program"):
+    """Closing ends the program at once, with status 0 and without a word on its output."""
+    status = program.close_and_wait(close, CLOSE_SECONDS)
+    expect(status == 0, f"{what} ended with status {status}")
+    expect(not program.output(), f"{what} wrote {program.output()!r}")
+
+
+@check("lifecycle")
+def closing_without_a_click_ends_the_program(run):
+    expect_quiet_end(run.start(), close_box)
+
+
+@check("lifecycle")
+def closing_after_a_click_ends_the_program(run):
+    program = run.start()
+    run_command_by_mouse(program, "Lines")
+    program.wait_until_focused(program.window, "the main window")
+    expect_quiet_end(program, alt_f4)
+
+
+@check("lifecycle")
+def a_second_copy_opens_its_own_window(run):
+    first = run.start(log_name="first.log")
+    second = run.start(log_name="second.log")
+    expect(first.window != second.window, "both copies share one window")
+    run_command_by_mouse(second, "Format")
+    expect(not first.boxes(), "the first copy shows a box for the second's click")
+    expect_quiet_end(second, close_box, "the second copy")
+    expect(first.process.poll() is None, "closing the second copy ended the first")
+    run_command_by_mouse(first, "Average")
+    expect_quiet_end(first, close_box, "the first copy")
+
+
+@check("lifecycle")
+def command_line_arguments_change_nothing(run):
+    def seen(program, name):
+        ready(program)
+        client = program.client_rect()
+        return {"title": x.title(program.window), "size": (client.width, client.height),
+                "buttons": relative_button_rects(program),
+                "pixels": still_shot(run, name).region(client)}
+
+    plain = run.start(log_name="plain.log")
+    expected = seen(plain, "plain")
+    expect_quiet_end(plain, close_box)
+    for arguments in ARGUMENT_SETS:
+        command = f"kelvarin {' '.join(arguments)}"
+        try:
+            program = run.start(arguments, log_name="arguments.log")
+        except CheckFailed as error:
+            raise CheckFailed(f"{command}: {error}")
+        got = seen(program, "arguments")
+        for aspect in expected:
+            expect(got[aspect] == expected[aspect],
+                   f"{command} changes the window's {aspect}" +
+                   ("" if aspect == "pixels" else f": {got[aspect]} for {expected[aspect]}"))
+        run_command_by_mouse(program, "Format")
+        expect_quiet_end(program, close_box, command)
+
+
+@check("lifecycle")
+def shrinking_the_window_moves_no_button(run):
+    program = run.start()
+    small = (120, 40)
+    x.resize_window(program.window, *small)
+    wait_until(lambda: (program.client_rect().width, program.client_rect().height) == small,
+               10, f"the client area to shrink to {small}")
+    expect(relative_button_rects(program) == BUTTON_PLACES,
+           f"buttons at {relative_button_rects(program)} after shrinking")
+    shot = still_shot(run, "shrunk")
+    client = program.client_rect()
+    for name, place in BUTTON_PLACES.items():
+        faults = frame_faults(shot, client, place, background(shot, client))
+        expect(not faults, f"{name} not where it was after shrinking: {faults[:5]}")
+    run_command_by_mouse(program, "Average")

@@ -1,0 +1,146 @@
+"""One running copy of the installed program, driven and read only from outside: X for
+its windows and input, AT-SPI for what a screen reader hears."""
+
+import subprocess
+
+import atspi_tree as tree
+import xwindows as x
+from session import CheckFailed, expect, wait_until
+from xwindows import Rect
+
+WINDOW_TITLE = "Functions"
+BOX_TITLE = "Kelvarin"
+BUTTONS = ("Average", "Kilograms", "Lines", "Format")  # left to right, and the tab order
+BUTTON_PLACES = {  # in the client area, in pixels
+    "Average": Rect(8, 16, 73, 33),
+    "Kilograms": Rect(96, 16, 73, 33),
+    "Lines": Rect(184, 16, 73, 33),
+    "Format": Rect(272, 16, 73, 33),
+}
+BOX_ROLES = {"alert", "dialog"}
+START_SECONDS = 20  # a cold start on a busy two-core machine
+REPLY_SECONDS = 10
+
+
+class Kelvarin:
+    def __init__(self, desktop, binary, arguments=(), log_name="kelvarin.log"):
+        self.desktop = desktop
+        self.process = desktop.spawn([binary, *arguments], log_name)
+        self.pid = self.process.pid
+        try:
+            self.window = wait_until(self._main_window, START_SECONDS,
+                                     f"a window titled {WINDOW_TITLE!r}")
+            self.app = wait_until(self._registered_app, START_SECONDS,
+                                  "the program's four buttons on the accessibility bus")
+        except BaseException:
+            self.kill()
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.kill()
+
+    def kill(self):
+        self.desktop.end(self.process)
+
+    def output(self):
+        with open(self.process.log_path, encoding="utf-8", errors="replace") as log:
+            return log.read()
+
+    # --- Windows, as X has them ---------------------------------------------------------
+
+    def _main_window(self):
+        self._expect_running()
+        for window in x.windows_of(self.pid):
+            if x.title(window) == WINDOW_TITLE:
+                return window
+        return None
+
+    def client_rect(self):
+        return x.client_rect(self.window)
+
+    def box_windows(self):
+        return [w for w in x.windows_of(self.pid) if w != self.window]
+
+    def wait_until_focused(self, window, what):
+        wait_until(lambda: x.input_focus() == window, REPLY_SECONDS, f"the keyboard focus on {what}")
+
+    # --- The accessibility tree ---------------------------------------------------------
+
+    def _registered_app(self):
+        self._expect_running()
+        app = tree.application(self.pid)
+        return app if app is not None and len(self._buttons_of(app)) == len(BUTTONS) else None
+
+    def main_node(self):
+        for node in tree.children(self.app):
+            if node.name == WINDOW_TITLE:
+                return node
+        raise CheckFailed(f"no {WINDOW_TITLE!r} among {[tree.describe(n) for n in tree.children(self.app)]}")
+
+    def _buttons_of(self, app):
+        for node in tree.children(app):
+            if node.name == WINDOW_TITLE:
+                return {b.name: b for b in tree.descendants(node) if tree.role(b) == "push button"}
+        return {}
+
+    def buttons(self):
+        return self._buttons_of(self.app)
+
+    def button_rects(self):
+        return {name: tree.extents(node) for name, node in self.buttons().items()}
+
+    def focused_buttons(self):
+        return [name for name, node in self.buttons().items() if "focused" in tree.states(node)]
+
+    def boxes(self):
+        return [node for node in tree.children(self.app) if tree.role(node) in BOX_ROLES]
+
+    @staticmethod
+    def box_text(box):
+        """The box's message: the text of its labels, exactly as the program gave it."""
+        return "\n".join(n.name for n in tree.descendants(box)
+                         if tree.role(n) == "label" and n.name)
+
+    def box_texts(self):
+        return [self.box_text(box) for box in self.boxes()]
+
+    # --- Acting as a person would -------------------------------------------------------
+
+    def click_button(self, name):
+        """A click on the centre of the button, where the window shows it."""
+        client = self.client_rect()
+        x.click(*BUTTON_PLACES[name].moved(client.x, client.y).centre())
+
+    def wait_for_box(self, text):
+        """Waits until exactly one box is open, showing text; returns its X window."""
+        wait_until(lambda: self.box_texts() == [text], REPLY_SECONDS,
+                   f"one box reading {text!r} (open boxes' texts)")
+        window = wait_until(lambda: self.box_windows(), REPLY_SECONDS, "the box's window")
+        expect(len(window) == 1, f"one box window expected, found {len(window)}")
+        return window[0]
+
+    def dismiss_box(self, window):
+        """Return, as a person presses it on the open box; waits until that box has gone."""
+        self.wait_until_focused(window, "the box")
+        x.key("Return")
+        wait_until(lambda: window not in self.box_windows(), REPLY_SECONDS, "the box to close")
+
+    def wait_until_no_box(self):
+        wait_until(lambda: not self.boxes() and not self.box_windows(), REPLY_SECONDS,
+                   "every box to be closed")
+
+    def close_and_wait(self, close, seconds=REPLY_SECONDS):
+        """Closes the window with close(window) and returns the process's exit status."""
+        close(self.window)
+        try:
+            return self.process.wait(timeout=seconds)
+        except subprocess.TimeoutExpired:
+            raise CheckFailed(f"the program still runs {seconds} s after its window was closed")
+
+    def _expect_running(self):
+        status = self.process.poll()
+        if status is not None:
+            raise CheckFailed(f"the program ended with status {status}: {self.output()!r}")

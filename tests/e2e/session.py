@@ -1,0 +1,210 @@
+"""A private desktop for one run of the end-to-end checks.
+
+The supervisor gives the run a fresh XDG_RUNTIME_DIR and its own session bus
+(dbus-run-session), runs it in a process session of its own and, once it has ended or
+timed out, ends by process id whatever is still left in that session: the X server, the
+window manager, the program and the accessibility services the bus started on demand.
+Inside, Desktop starts Xvfb on a display number of its own choosing (-displayfd) and
+openbox, and takes every process it starts down again, even when a check fails.
+"""
+
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+INNER_MARK = "KELVARIN_E2E_INNER"
+POLL_SECONDS = 0.05
+
+
+class CheckFailed(AssertionError):
+    pass
+
+
+def wait_until(probe, timeout, what):
+    """Polls probe until it returns something true, and returns that; fails at the deadline."""
+    deadline = time.monotonic() + timeout
+    last = None
+    while True:
+        try:
+            last = probe()
+        except CheckFailed:
+            raise
+        except Exception as error:  # the thing probed may not exist yet
+            last = f"{type(error).__name__}: {error}"
+        else:
+            if last:
+                return last
+        if time.monotonic() >= deadline:
+            raise CheckFailed(f"waited {timeout} s for {what}; last seen: {last!r}")
+        time.sleep(POLL_SECONDS)
+
+
+def expect(condition, message):
+    if not condition:
+        raise CheckFailed(message)
+
+
+# --- Supervisor: the run's environment and the sweep afterwards -------------------------
+
+def run_supervised(argv, timeout):
+    """Runs argv again inside dbus-run-session with a clean environment; returns its status."""
+    become_subreaper()
+    # Stopped from outside, the sweep below still runs.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
+    runtime_dir = tempfile.mkdtemp(prefix="kelvarin-e2e-runtime-")
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
+                          "AT_SPI_BUS_ADDRESS", "XAUTHORITY", "SESSION_MANAGER")
+           and not key.startswith("QT_")}
+    env.update({
+        INNER_MARK: "1",
+        "XDG_RUNTIME_DIR": runtime_dir,
+        "QT_QPA_PLATFORM": "xcb",
+        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+    })
+    # The buses' chatter on standard error is shown only when the run fails.
+    errors = tempfile.TemporaryFile(dir=runtime_dir)
+    child = subprocess.Popen(["dbus-run-session", "--", sys.executable, *argv], env=env,
+                             start_new_session=True, stdin=subprocess.DEVNULL, stderr=errors)
+    status = None
+    try:
+        status = child.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        print(f"e2e: the run took longer than {timeout} s and is stopped", flush=True)
+        status = 124
+    finally:
+        end_session_processes(child.pid)
+        child.wait()
+        reap_orphans()
+        if status != 0:
+            errors.seek(0)
+            sys.stdout.write(errors.read().decode(errors="replace"))
+        errors.close()
+        shutil.rmtree(runtime_dir, ignore_errors=True)
+    return status
+
+
+def become_subreaper():
+    """Orphans of the run (services the bus started, for one) become this process's
+    children rather than init's, so that they are reaped here once ended."""
+    PR_SET_CHILD_SUBREAPER = 36
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+
+
+def reap_orphans():
+    try:
+        while os.waitpid(-1, os.WNOHANG)[0]:
+            pass
+    except ChildProcessError:
+        pass
+
+
+def session_processes(session_id):
+    pids = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat", "rb") as stat:
+                fields = stat.read().rsplit(b")", 1)[1].split()
+        except OSError:
+            continue
+        # After the command's closing parenthesis: state, ppid, pgrp, session.
+        if int(fields[3]) == session_id and fields[0] != b"Z":
+            pids.append(int(entry))
+    return pids
+
+
+def end_session_processes(session_id):
+    for sig, grace in ((signal.SIGTERM, 2.0), (signal.SIGKILL, 2.0)):
+        pids = session_processes(session_id)
+        if not pids:
+            return
+        for pid in pids:
+            try:
+                os.kill(pid, sig)
+            except ProcessLookupError:
+                pass
+        deadline = time.monotonic() + grace
+        while session_processes(session_id) and time.monotonic() < deadline:
+            time.sleep(POLL_SECONDS)
+
+
+# --- Inside: the X server, the window manager and the processes started ----------------
+
+class Desktop:
+    """Xvfb and openbox on a display of their own; every process it spawns is ended in close()."""
+
+    SCREEN = (1280, 1024)
+
+    def __init__(self, log_dir):
+        self.log_dir = log_dir
+        self.processes = []
+        self.display = None
+
+    def __enter__(self):
+        try:
+            self._start_x_server()
+            self._start_window_manager()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def spawn(self, argv, log_name, **kwargs):
+        log = open(os.path.join(self.log_dir, log_name), "wb")
+        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, stdout=log,
+                                   stderr=subprocess.STDOUT, **kwargs)
+        log.close()
+        process.log_path = os.path.join(self.log_dir, log_name)
+        self.processes.append(process)
+        return process
+
+    def end(self, process, grace=3.0):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=grace)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+    def close(self):
+        for process in reversed(self.processes):
+            self.end(process)
+        self.processes.clear()
+
+    def _start_x_server(self):
+        read_end, write_end = os.pipe()
+        width, height = self.SCREEN
+        self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                    f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
+                   "xvfb.log", pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as numbers:
+            number = numbers.readline().strip()  # written once the server takes clients
+        expect(number.isdigit(), f"Xvfb gave no display number (see {self.processes[-1].log_path})")
+        self.display = f":{number}"
+        os.environ["DISPLAY"] = self.display
+
+    def _start_window_manager(self):
+        self.spawn(["openbox", "--sm-disable"], "openbox.log")
+        wait_until(lambda: "window id #" in run_tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                   10, "openbox to manage the screen")
+
+
+def run_tool(argv, check=True):
+    """Runs one of the X tools and returns what it printed."""
+    result = subprocess.run(argv, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                            timeout=20)
+    if check and result.returncode != 0:
+        raise CheckFailed(f"{' '.join(argv)} failed ({result.returncode}): {result.stderr.strip()}")
+    return result.stdout

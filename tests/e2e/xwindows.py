@@ -1,0 +1,123 @@
+"""What the X server and the window manager say about windows, input sent as a person
+would (XTEST through xdotool), and screenshots read back as pixels."""
+
+import re
+import subprocess
+
+from session import CheckFailed, run_tool
+
+
+class Rect:
+    def __init__(self, x, y, width, height):
+        self.x, self.y, self.width, self.height = x, y, width, height
+
+    def __eq__(self, other):
+        return (self.x, self.y, self.width, self.height) == \
+            (other.x, other.y, other.width, other.height)
+
+    def __repr__(self):
+        return f"{self.width}x{self.height}+{self.x}+{self.y}"
+
+    def centre(self):
+        return self.x + self.width // 2, self.y + self.height // 2
+
+    def moved(self, dx, dy):
+        return Rect(self.x + dx, self.y + dy, self.width, self.height)
+
+    def overlaps(self, other):
+        return (self.x < other.x + other.width and other.x < self.x + self.width and
+                self.y < other.y + other.height and other.y < self.y + self.height)
+
+
+def windows_of(pid):
+    """The mapped top-level client windows that the process shows."""
+    out = run_tool(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid)],
+                   check=False)
+    return [int(line) for line in out.split()]
+
+
+def client_rect(window):
+    """The window's client area on the screen, as the X server has it."""
+    out = run_tool(["xwininfo", "-id", str(window)])
+    field = lambda name: int(re.search(rf"{name}:\s+(-?\d+)", out).group(1))
+    return Rect(field("Absolute upper-left X"), field("Absolute upper-left Y"),
+                field("Width"), field("Height"))
+
+
+def property_text(window, name):
+    """A text property of the window, or None when it has none."""
+    out = run_tool(["xprop", "-id", str(window), "-notype", name], check=False)
+    match = re.search(r'=\s*"(.*)"\s*$', out)
+    return match.group(1) if match else None
+
+
+def title(window):
+    return property_text(window, "_NET_WM_NAME")
+
+
+def transient_for(window):
+    out = run_tool(["xprop", "-id", str(window), "WM_TRANSIENT_FOR"], check=False)
+    match = re.search(r"window id # (0x[0-9a-f]+)", out)
+    return int(match.group(1), 16) if match else None
+
+
+def input_focus():
+    return int(run_tool(["xdotool", "getwindowfocus", "-f"]).strip())
+
+
+def pointer():
+    out = run_tool(["xdotool", "getmouselocation", "--shell"])
+    fields = dict(line.split("=", 1) for line in out.split())
+    return int(fields["X"]), int(fields["Y"])
+
+
+def move_pointer(x, y):
+    # --sync waits for the pointer to move, and would wait in vain where it already is.
+    if pointer() != (x, y):
+        run_tool(["xdotool", "mousemove", "--sync", str(x), str(y)])
+
+
+def click(x, y):
+    move_pointer(x, y)
+    run_tool(["xdotool", "click", "1"])
+
+
+def key(*names):
+    run_tool(["xdotool", "key", "--clearmodifiers", *names])
+
+
+def move_window(window, x, y):
+    run_tool(["xdotool", "windowmove", "--sync", str(window), str(x), str(y)])
+
+
+def resize_window(window, width, height):
+    run_tool(["xdotool", "windowsize", str(window), str(width), str(height)])
+
+
+def close_through_window_manager(window):
+    """The window manager's close, as its close box does: WM_DELETE_WINDOW to the client."""
+    run_tool(["wmctrl", "-i", "-c", hex(window)])
+
+
+class Screenshot:
+    """The whole screen, kept as a PNG in the run's folder and read back as RGB pixels."""
+
+    def __init__(self, path):
+        self.path = path
+        run_tool(["import", "-window", "root", path])
+        ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
+                             check=True, timeout=20).stdout
+        magic, width, height, maximum, self.pixels = ppm.split(maxsplit=4)
+        if magic != b"P6" or maximum != b"255":
+            raise CheckFailed(f"unexpected screenshot format in {path}")
+        self.width, self.height = int(width), int(height)
+
+    def pixel(self, x, y):
+        offset = (y * self.width + x) * 3
+        return tuple(self.pixels[offset:offset + 3])
+
+    def region(self, rect):
+        """The pixels of rect, row by row, as {(x, y) relative to rect: (r, g, b)}."""
+        return {(x, y): self.pixel(rect.x + x, rect.y + y)
+                for y in range(rect.height) for x in range(rect.width)}
+
