@@ -74,16 +74,20 @@ void FormWindow::drawLine(QPoint from, QPoint to, Colour colour) {
     update(QRect(from, to).normalized().adjusted(-1, -1, 1, 1));
 }
 
-// A line along a row or a column covers a rectangle of whole pixels, from `from` to `to`
-// and one logical pixel wide, at a whole device pixel ratio: the same pixels as the pen
-// above, set directly for a fraction of the work of a painter. Other lines return false.
+// A line down a column or rightwards along a row covers a rectangle of whole pixels, from
+// `from` to `to` and one logical pixel wide, at a whole device pixel ratio: the same
+// pixels as the pen above, set directly for a fraction of the work of a painter. The pen
+// ends lines drawn the other way, and lines of no length, differently; those, and all
+// other lines, are left to it (false).
 bool FormWindow::fillStraightLine(QPoint from, QPoint to, Colour colour) {
     const qreal ratio = surface_.devicePixelRatio();
     const int scale = qRound(ratio);
-    if ((from.x() != to.x() && from.y() != to.y()) || scale < 1 || ratio != qreal(scale)) {
+    const bool down = from.x() == to.x() && from.y() < to.y();
+    const bool rightwards = from.y() == to.y() && from.x() < to.x();
+    if (!(down || rightwards) || scale < 1 || ratio != qreal(scale)) {
         return false;
     }
-    const QRect pixels = QRect(from, to).normalized();
+    const QRect pixels(from, to);
     const QRect covered =
         QRect(pixels.x() * scale, pixels.y() * scale, pixels.width() * scale,
               pixels.height() * scale) &
