@@ -20,18 +20,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 install_packages() {
     local lists=(tools/packages/build.txt)
     [ "$mode" = test ] && lists=(tools/packages/*.txt)
-    local wanted missing=()
-    wanted=$(grep -hv '^\s*\(#\|$\)' "${lists[@]}" | sort -u)
-    for package in $wanted; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$package")
-    done
-    if [ ${#missing[@]} -gt 0 ]; then
-        echo "Installing: ${missing[*]}"
-        as_root apt-get update -qq
-        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-            "${missing[@]}" >/dev/null
-    fi
+    bash tools/install-packages.sh "${lists[@]}"
 }
 
 # The number-to-text tests run under a locale that writes 1,5 for 1.5.

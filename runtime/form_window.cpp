@@ -76,13 +76,41 @@ QPushButton* FormWindow::button(std::string_view name) const {
 
 void FormWindow::drawLine(QPoint from, QPoint to, Colour colour) {
     growSurface(size().expandedTo(initialClientSize_));
-    QPainter painter(&surface_);
-    // A one-pixel square-capped pen through pixel centres covers exactly the pixels from
-    // `from` to `to`, one logical pixel wide at any device pixel ratio.
-    painter.setPen(QPen(toQColor(colour), 1, Qt::SolidLine, Qt::SquareCap));
-    const QPointF centre(0.5, 0.5);
-    painter.drawLine(QPointF(from) + centre, QPointF(to) + centre);
+    if (!fillStraightLine(from, to, colour)) {
+        QPainter painter(&surface_);
+        // A one-pixel square-capped pen through pixel centres covers exactly the pixels
+        // from `from` to `to`, one logical pixel wide at any device pixel ratio.
+        painter.setPen(QPen(toQColor(colour), 1, Qt::SolidLine, Qt::SquareCap));
+        const QPointF centre(0.5, 0.5);
+        painter.drawLine(QPointF(from) + centre, QPointF(to) + centre);
+    }
     update(QRect(from, to).normalized().adjusted(-1, -1, 1, 1));
+}
+
+// A line down a column or rightwards along a row covers a rectangle of whole pixels, from
+// `from` to `to` and one logical pixel wide, at a whole device pixel ratio: the same
+// pixels as the pen above, set directly for a fraction of the work of a painter. The pen
+// ends lines drawn the other way, and lines of no length, differently; those, and all
+// other lines, are left to it (false).
+bool FormWindow::fillStraightLine(QPoint from, QPoint to, Colour colour) {
+    const qreal ratio = surface_.devicePixelRatio();
+    const int scale = qRound(ratio);
+    const bool down = from.x() == to.x() && from.y() < to.y();
+    const bool rightwards = from.y() == to.y() && from.x() < to.x();
+    if (!(down || rightwards) || scale < 1 || ratio != qreal(scale)) {
+        return false;
+    }
+    const QRect pixels(from, to);
+    const QRect covered =
+        QRect(pixels.x() * scale, pixels.y() * scale, pixels.width() * scale,
+              pixels.height() * scale) &
+        surface_.rect();
+    const QRgb opaque = toQColor(colour).rgb(); // premultiplied alike, being opaque
+    for (int y = covered.top(); y <= covered.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(surface_.scanLine(y));
+        std::fill(row + covered.left(), row + covered.right() + 1, opaque);
+    }
+    return true;
 }
 
 void FormWindow::clearDrawing() {

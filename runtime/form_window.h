@@ -36,6 +36,7 @@ protected:
 
 private:
     void growSurface(QSize logicalSize);
+    bool fillStraightLine(QPoint from, QPoint to, Colour colour);
 
     QSize initialClientSize_;
     std::vector<std::pair<std::int16_t, QPushButton*>> buttonsByTabIndex_;

@@ -6,8 +6,11 @@
 #include "runtime/testing.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QMessageBox>
-#include <QPushButton>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 #include <cstdio>
 
@@ -16,16 +19,46 @@ namespace {
 
 testing::MessageBoxRecorder* recorder = nullptr;
 
+// The box's OK button has no icon. Where the style would give a dialog's buttons one,
+// the button row would look it up in the icon theme and decode it for every box, only
+// for the box to take it away again; this style, set on the row alone, says that its
+// buttons have none, so none is made. It is made at the first box and goes with the
+// toolkit.
+class ButtonsWithoutIcons final : public QProxyStyle {
+public:
+    ButtonsWithoutIcons() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
+        setParent(QApplication::instance());
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle* buttonRowStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ButtonsWithoutIcons;
+    }
+    return style;
+}
+
 void showOnScreen(const testing::ShownBox& shown) {
-    QMessageBox box(shown.errorReport ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    detail::toQString(shown.title), detail::toQString(shown.prompt),
-                    QMessageBox::Ok,
-                    detail::HandlerWindow::current() ? detail::HandlerWindow::current()
-                                                     : QApplication::activeWindow());
-    // Plain text keeps every blank; some styles put an icon on OK, which the box does
-    // not want.
+    QWidget* owner = detail::HandlerWindow::current();
+    QMessageBox box(owner ? owner : QApplication::activeWindow());
+    // Plain text keeps every blank.
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Ok)->setIcon(QIcon());
+    box.setText(detail::toQString(shown.prompt));
+    box.setWindowTitle(detail::toQString(shown.title));
+    box.setIcon(shown.errorReport ? QMessageBox::Critical : QMessageBox::NoIcon);
+    if (auto* buttonRow = box.findChild<QDialogButtonBox*>()) {
+        buttonRow->setStyle(buttonRowStyle());
+    }
+    box.setStandardButtons(QMessageBox::Ok);
     box.exec();
 }
 

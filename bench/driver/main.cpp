@@ -1,0 +1,99 @@
+// kelvarin-bench: measures Kelvarin beside a plain Qt program of the same window, in one
+// run, interleaved, and prints the figures. It never fails on a figure.
+//
+//   kelvarin-bench [--runs N] [--counted-runs N] [--later-rounds N] [--idle-ms MS]
+//                  [--out FOLDER] KELVARIN BASELINE
+#include "report.h"
+#include "scenario.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string processorModel() {
+    std::ifstream cpuinfo("/proc/cpuinfo");
+    std::string line;
+    while (std::getline(cpuinfo, line)) {
+        if (line.rfind("model name", 0) == 0) {
+            return line.substr(line.find(':') + 2);
+        }
+    }
+    return "unknown processor";
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: kelvarin-bench [--runs N] [--counted-runs N] "
+                         "[--later-rounds N] [--idle-ms MS] [--out FOLDER] KELVARIN BASELINE\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bench::Options options;
+    std::string outFolder = "/tmp";
+    std::vector<std::string> programs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (word == "--runs" && hasValue) {
+            options.runs = std::stoi(argv[++i]);
+        } else if (word == "--counted-runs" && hasValue) {
+            options.countedRuns = std::stoi(argv[++i]);
+        } else if (word == "--later-rounds" && hasValue) {
+            options.laterRounds = std::stoi(argv[++i]);
+        } else if (word == "--idle-ms" && hasValue) {
+            options.idleMs = std::stod(argv[++i]);
+        } else if (word == "--out" && hasValue) {
+            outFolder = argv[++i];
+        } else if (word.rfind("--", 0) == 0) {
+            return usage();
+        } else {
+            programs.push_back(word);
+        }
+    }
+    if (programs.size() != 2) {
+        return usage();
+    }
+
+    bench::Report report({"Kelvarin", "plain Qt"});
+    std::printf("machine: %u cores, %s\n", std::thread::hardware_concurrency(),
+                processorModel().c_str());
+    std::printf("runs: %d timed and %d counted of each program, interleaved; %d later rounds "
+                "of clicks; idle readings of %.0f ms\n\n",
+                options.runs, options.countedRuns, options.laterRounds, options.idleMs);
+    std::fflush(stdout);
+
+    // Runs alternate between the programs, and which goes first alternates too, so that
+    // neither gains from a warmer machine.
+    auto interleaved = [&](int count, const char* what, auto&& run) {
+        for (int n = 0; n < count; ++n) {
+            for (std::size_t k = 0; k < 2; ++k) {
+                const std::size_t index = n % 2 ? 1 - k : k;
+                std::fprintf(stderr, "\r%s run %d/%d   ", what, n + 1, count);
+                try {
+                    run(index);
+                } catch (const std::exception& error) {
+                    std::fprintf(stderr, "\n%s run %d of %s: %s\n", what, n + 1,
+                                 programs[index].c_str(), error.what());
+                }
+            }
+        }
+        std::fprintf(stderr, "\n");
+    };
+    interleaved(options.runs, "timed", [&](std::size_t index) {
+        bench::timedRun(programs[index], index, options, report);
+    });
+    interleaved(options.countedRuns, "callgrind", [&](std::size_t index) {
+        bench::countedRun(programs[index], index, false, outFolder, report);
+        bench::countedRun(programs[index], index, true, outFolder, report);
+    });
+    report.print();
+    return 0;
+}

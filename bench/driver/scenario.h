@@ -1,0 +1,25 @@
+// The two kinds of run of one program, each on a server of its own: a timed run (start,
+// idle, every button clicked several times, idle again, close) and a counted run under
+// callgrind (start, then optionally one round of first clicks and one of later clicks,
+// each counted apart, then close).
+#pragma once
+
+#include "report.h"
+
+#include <string>
+
+namespace bench {
+
+struct Options {
+    int runs = 16;
+    int countedRuns = 3;
+    int laterRounds = 3;     // rounds of clicks after the first, in a timed run
+    double idleMs = 3000;    // each idle CPU reading
+};
+
+void timedRun(const std::string& program, std::size_t index, const Options& options,
+              Report& report);
+void countedRun(const std::string& program, std::size_t index, bool withClicks,
+                const std::string& outFolder, Report& report);
+
+} // namespace bench
