@@ -11,7 +11,9 @@ constexpr rt::ButtonSettings<frmFunctions> frmFunctions::buttons[]{
 };
 
 constexpr rt::FormSettings<frmFunctions> frmFunctions::settings{
-    .form = {.name = "frmFunctions", .caption = u"Functions", .clientWidth = 5280,
+    .form = {.name = "frmFunctions",
+             .caption = u"Functions",
+             .clientWidth = 5280,
              .clientHeight = 2055},
     .buttons = buttons,
 };

@@ -34,8 +34,8 @@ rt::Status frmFunctions::FormatSS(std::int32_t& ssnum, rt::Text& result) {
     const rt::Text first = cut(formatSS, firstGroup);
     const rt::Text second = cut(formatSS, secondGroup);
     const rt::Text third = cut(formatSS, thirdGroup);
-    formatSS = rt::concat(
-        rt::concat(rt::concat(rt::concat(first, separator), second), separator), third);
+    formatSS =
+        rt::concat(rt::concat(rt::concat(rt::concat(first, separator), second), separator), third);
     result = formatSS;
     return rt::success;
 }

@@ -18,8 +18,8 @@ constexpr float sampleWeight = 150;
 // quotient rounded to single precision once.
 rt::Status frmFunctions::Kg(float& lbs, float& result) {
     rt::FloatingPointCheck fpu;
-    result = fpu.result(static_cast<float>(static_cast<double>(fpu.operand(lbs)) /
-                                           poundsPerKilogram));
+    result =
+        fpu.result(static_cast<float>(static_cast<double>(fpu.operand(lbs)) / poundsPerKilogram));
     return rt::success;
 }
 

@@ -55,9 +55,7 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
     return application;
 }
 
-HandlerWindow::HandlerWindow(QWidget* window) : previous_(handlerWindow) {
-    handlerWindow = window;
-}
+HandlerWindow::HandlerWindow(QWidget* window) : previous_(handlerWindow) { handlerWindow = window; }
 
 HandlerWindow::~HandlerWindow() { handlerWindow = previous_; }
 

@@ -34,8 +34,7 @@ std::string_view messageOf(ErrorNumber number) {
 } // namespace
 
 std::string RuntimeError::report() const {
-    return "Run-time error " + std::to_string(static_cast<std::int32_t>(number_)) + ": " +
-           what();
+    return "Run-time error " + std::to_string(static_cast<std::int32_t>(number_)) + ": " + what();
 }
 
 void raise(ErrorNumber number, std::string_view detail) {

@@ -40,10 +40,9 @@ Form::~Form() = default;
 
 void Form::addButton(const ButtonLayout& layout, std::function<void()> onClick) {
     QPushButton* button = window_->addButton(layout);
-    QObject::connect(button, &QPushButton::clicked, window_.get(),
-                     [window = window_.get(), onClick = std::move(onClick)] {
-                         runHandler(window, onClick);
-                     });
+    QObject::connect(
+        button, &QPushButton::clicked, window_.get(),
+        [window = window_.get(), onClick = std::move(onClick)] { runHandler(window, onClick); });
 }
 
 void Form::finishLoading() { window_->finishLoading(); }
@@ -57,8 +56,7 @@ Status Form::setDrawingColour(Colour colour) {
 
 Colour Form::drawingColour() const { return window_->drawingColour(); }
 
-Status Form::drawLine(std::int32_t flags, float x1, float y1, float x2, float y2,
-                      Colour colour) {
+Status Form::drawLine(std::int32_t flags, float x1, float y1, float x2, float y2, Colour colour) {
     if (flags != 0 && flags != lineInDrawingColour) {
         return invalidArgumentStatus;
     }

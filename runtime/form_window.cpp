@@ -32,7 +32,8 @@ QAccessibleInterface* accessibleForm(const QString&, QObject* object) {
 FormWindow::FormWindow(const FormLayout& layout)
     : initialClientSize_(pixelsFromTwips(layout.clientWidth),
                          pixelsFromTwips(layout.clientHeight)) {
-    setObjectName(QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size())));
+    setObjectName(
+        QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size())));
     setWindowTitle(toQString(layout.caption));
     resize(initialClientSize_);
     // The surface is copied, never scaled, so growing the window need not repaint it.
@@ -101,10 +102,9 @@ bool FormWindow::fillStraightLine(QPoint from, QPoint to, Colour colour) {
         return false;
     }
     const QRect pixels(from, to);
-    const QRect covered =
-        QRect(pixels.x() * scale, pixels.y() * scale, pixels.width() * scale,
-              pixels.height() * scale) &
-        surface_.rect();
+    const QRect covered = QRect(pixels.x() * scale, pixels.y() * scale, pixels.width() * scale,
+                                pixels.height() * scale) &
+                          surface_.rect();
     const QRgb opaque = toQColor(colour).rgb(); // premultiplied alike, being opaque
     for (int y = covered.top(); y <= covered.bottom(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(surface_.scanLine(y));

@@ -96,8 +96,8 @@ void reportRuntimeError(const RuntimeError& error) {
     std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(detail::project().command.size()),
                  detail::project().command.data(), report.c_str());
     std::fflush(stderr);
-    show({Text(detail::project().title), detail::fromQString(QString::fromStdString(report)),
-          true});
+    show(
+        {Text(detail::project().title), detail::fromQString(QString::fromStdString(report)), true});
 }
 
 namespace testing {

@@ -14,14 +14,14 @@ class Form;
 using ImageFile = std::span<const unsigned char>;
 
 struct ProjectSettings {
-    TextView title;              // the application title, shown by boxes given none
-    std::string_view command;    // the installed command's name
-    std::string_view version;    // as the toolkit reports it
+    TextView title;           // the application title, shown by boxes given none
+    std::string_view command; // the installed command's name
+    std::string_view version; // as the toolkit reports it
     // Reverse-DNS: names the desktop entry and the icon in the icon theme.
     std::string_view applicationId;
     // The icon's images built in, one a size, for when the icon theme has none.
     std::span<const ImageFile> iconImages;
-    Form& (*loadStartupForm)();  // creates the start-up window as its default instance
+    Form& (*loadStartupForm)(); // creates the start-up window as its default instance
 };
 
 // Loads the start-up window, shows it and runs the message loop until no window is

@@ -12,8 +12,9 @@ namespace rt {
 using Status = std::int32_t;
 
 inline constexpr Status success = 0;
-inline constexpr Status failure = -1;              // the member could not complete
-inline constexpr Status invalidArgumentStatus = -2; // a platform member was given an argument it rejects
+inline constexpr Status failure = -1; // the member could not complete
+inline constexpr Status invalidArgumentStatus =
+    -2; // a platform member was given an argument it rejects
 
 constexpr bool succeeded(Status status) { return status >= 0; }
 

@@ -5,9 +5,7 @@
 namespace rt {
 namespace {
 
-template <class... Ts> struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
+template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
 // Spelled out for compilers without aggregate deduction (clang 14, which builds the fuzzers).
 template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 

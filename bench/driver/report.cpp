@@ -32,8 +32,7 @@ std::string cell(const Summary& summary) {
         return "-";
     }
     char text[96];
-    std::snprintf(text, sizeof text, "%.2f [%.2f, %.2f]", summary.median, summary.min,
-                  summary.max);
+    std::snprintf(text, sizeof text, "%.2f [%.2f, %.2f]", summary.median, summary.min, summary.max);
     return text;
 }
 

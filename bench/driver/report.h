@@ -13,8 +13,7 @@ public:
     explicit Report(std::vector<std::string> programs) : programs_(std::move(programs)) {}
 
     // Figures print in the order of their first sample.
-    void add(const std::string& figure, const std::string& unit, std::size_t program,
-             double value);
+    void add(const std::string& figure, const std::string& unit, std::size_t program, double value);
     void print() const;
 
 private:

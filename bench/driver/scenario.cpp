@@ -18,9 +18,9 @@ constexpr int linesWanted = 172;
 // How long to give each step: a program under callgrind runs some fifty times slower.
 struct Pace {
     double timeout;
-    double hover;  // between moving the pointer onto a button and pressing it
-    double press;  // between pressing and releasing
-    double rest;   // after a click's last effect, before anything else
+    double hover; // between moving the pointer onto a button and pressing it
+    double press; // between pressing and releasing
+    double rest;  // after a click's last effect, before anything else
 };
 constexpr Pace realTime{10000, 30, 20, 50};
 constexpr Pace underCallgrind{240000, 1500, 300, 1500};
@@ -123,8 +123,7 @@ void addIdle(Report& report, const std::string& when, std::size_t index, const C
                double(to.switches - from.switches) * perSecond);
 }
 
-void addMemory(Report& report, const std::string& when, std::size_t index,
-               const Memory& memory) {
+void addMemory(Report& report, const std::string& when, std::size_t index, const Memory& memory) {
     report.add("PSS " + when, "MiB", index, memory.pssMiB);
     report.add("RSS " + when, "MiB", index, memory.rssMiB);
     report.add("USS " + when, "MiB", index, memory.ussMiB);
@@ -163,8 +162,7 @@ void timedRun(const std::string& program, std::size_t index, const Options& opti
             const std::string caption = buttonPlaces[button].caption;
             report.add(which + caption + " click to box painted", "ms", index, result.boxMs);
             if (result.linesMs >= 0) {
-                report.add(which + "Lines click to 172 lines shown", "ms", index,
-                           result.linesMs);
+                report.add(which + "Lines click to 172 lines shown", "ms", index, result.linesMs);
             }
         }
     }

@@ -13,8 +13,8 @@ namespace bench {
 struct Options {
     int runs = 16;
     int countedRuns = 3;
-    int laterRounds = 3;     // rounds of clicks after the first, in a timed run
-    double idleMs = 3000;    // each idle CPU reading
+    int laterRounds = 3;  // rounds of clicks after the first, in a timed run
+    double idleMs = 3000; // each idle CPU reading
 };
 
 void timedRun(const std::string& program, std::size_t index, const Options& options,

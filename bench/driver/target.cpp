@@ -37,10 +37,13 @@ Target::Target(const std::string& program, const std::string& display,
         const std::string displayVariable = "DISPLAY=" + display;
         const std::string runtimeVariable = "XDG_RUNTIME_DIR=" + runtimeDir;
         const std::string home = "HOME=" + runtimeDir;
-        char* environment[] = {
-            const_cast<char*>(displayVariable.c_str()), const_cast<char*>(runtimeVariable.c_str()),
-            const_cast<char*>(home.c_str()), const_cast<char*>("PATH=/usr/bin:/bin"),
-            const_cast<char*>("LANG=C.UTF-8"), const_cast<char*>("QT_QPA_PLATFORM=xcb"), nullptr};
+        char* environment[] = {const_cast<char*>(displayVariable.c_str()),
+                               const_cast<char*>(runtimeVariable.c_str()),
+                               const_cast<char*>(home.c_str()),
+                               const_cast<char*>("PATH=/usr/bin:/bin"),
+                               const_cast<char*>("LANG=C.UTF-8"),
+                               const_cast<char*>("QT_QPA_PLATFORM=xcb"),
+                               nullptr};
         std::vector<std::string> words;
         if (!callgrindOut.empty()) {
             words = {"/usr/bin/valgrind", "--tool=callgrind", "--quiet",

@@ -14,9 +14,9 @@ struct Memory {
 };
 
 struct CpuUse {
-    double ticksMs = 0;    // user + system time from /proc/PID/stat, all threads
-    double runMs = 0;      // time on a CPU from each thread's schedstat, finer grained
-    long switches = 0;     // context switches of all threads: each is a wake-up
+    double ticksMs = 0; // user + system time from /proc/PID/stat, all threads
+    double runMs = 0;   // time on a CPU from each thread's schedstat, finer grained
+    long switches = 0;  // context switches of all threads: each is a wake-up
 };
 
 class Target {

@@ -35,8 +35,7 @@ TEST_F(WindowLook, HasTheTitleSizeAndButtonsOfItsSettings) {
         {"cmdKg", "Kilograms", QRect(96, 16, 73, 33)},
         {"cmdAverage", "Average", QRect(8, 16, 73, 33)},
     };
-    const auto buttons =
-        windowOf(window).findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+    const auto buttons = windowOf(window).findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(buttons.size(), 4);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(expected[i].name);

@@ -56,9 +56,9 @@ TEST_F(NumAverage, RaisesTheFloatingPointErrorForAnInvalidOperation) {
         float inpt1 = c.inpt1;
         float inpt2 = c.inpt2;
         float result = 7;
-        EXPECT_TRUE(raises(rt::ErrorNumber::FloatingPoint,
-                           [&] { window.NumAverage(inpt1, inpt2, result); },
-                           "Floating-point error: invalid operation"));
+        EXPECT_TRUE(raises(
+            rt::ErrorNumber::FloatingPoint, [&] { window.NumAverage(inpt1, inpt2, result); },
+            "Floating-point error: invalid operation"));
         EXPECT_EQ(result, 7) << "no result is delivered";
         EXPECT_EQ(bitsOf(inpt1), bitsOf(c.inpt1));
         EXPECT_EQ(bitsOf(inpt2), bitsOf(c.inpt2));
@@ -94,7 +94,7 @@ TEST_F(AverageCommand, ShowsTheSecondBoxOnlyForASecondResultAboveTwenty) {
         float second;
         bool secondBox;
     } cases[] = {
-        {"above", 20.5f, true},          {"just above", std::nextafter(20.0f, 21.0f), true},
+        {"above", 20.5f, true},           {"just above", std::nextafter(20.0f, 21.0f), true},
         {"exactly twenty", 20.0f, false}, {"below", -4.5f, false},
         {"NaN", quietNaN, false},
     };

@@ -39,8 +39,9 @@ TEST_F(Kg, RaisesTheFloatingPointErrorForASignallingNaN) {
     frmFunctions window;
     float lbs = signallingNaN;
     float kg = 7;
-    EXPECT_TRUE(raises(rt::ErrorNumber::FloatingPoint, [&] { window.Kg(lbs, kg); },
-                       "Floating-point error: invalid operation"));
+    EXPECT_TRUE(raises(
+        rt::ErrorNumber::FloatingPoint, [&] { window.Kg(lbs, kg); },
+        "Floating-point error: invalid operation"));
     EXPECT_EQ(kg, 7);
     EXPECT_EQ(bitsOf(lbs), bitsOf(signallingNaN));
 }

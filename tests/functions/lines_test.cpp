@@ -39,8 +39,7 @@ public:
         if (lines.size() == failingLine) {
             return rt::failure;
         }
-        return drawOnSurface ? frmFunctions::drawLine(flags, x1, y1, x2, y2, colour)
-                             : rt::success;
+        return drawOnSurface ? frmFunctions::drawLine(flags, x1, y1, x2, y2, colour) : rt::success;
     }
 };
 
@@ -172,7 +171,7 @@ QImage screenOf(const frmFunctions& window) {
     return rt::testing::windowOf(window).grab().toImage();
 }
 
-constexpr int lineTop = 67;    // 1000 twips
+constexpr int lineTop = 67;     // 1000 twips
 constexpr int lineBottom = 133; // 2000 twips
 
 int columnOfLine(std::int32_t counter) { return rt::pixelsFromTwips(xOfLine(counter)); }
@@ -208,7 +207,8 @@ TEST_F(LinesCommand, ShowsTheLinesBehindTheBoxAndClearsThemAfterOk) {
     const QColor background = screenOf(window).pixelColor(2, 100);
     RandomValues random(cyclingPaletteValues(172));
     std::optional<QImage> behindTheBox;
-    MessageBoxRecorder boxes([&](const rt::testing::ShownBox&) { behindTheBox = screenOf(window); });
+    MessageBoxRecorder boxes(
+        [&](const rt::testing::ShownBox&) { behindTheBox = screenOf(window); });
 
     rt::testing::click(window, "cmdLine");
 

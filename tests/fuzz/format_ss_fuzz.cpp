@@ -20,7 +20,8 @@ std::unique_ptr<frmFunctions> window;
 
 rt::Text reference(std::int32_t ssnum) {
     std::vector<int> digits; // most significant first
-    for (std::int64_t rest = std::abs(std::int64_t{ssnum}); digits.empty() || rest != 0; rest /= 10) {
+    for (std::int64_t rest = std::abs(std::int64_t{ssnum}); digits.empty() || rest != 0;
+         rest /= 10) {
         digits.insert(digits.begin(), static_cast<int>(rest % 10));
     }
     const auto group = [&](std::size_t first, std::size_t count) {

@@ -65,7 +65,15 @@ inline std::string ascii(const rt::Text& text) {
 class AnyTagged {
 public:
     enum Kind : std::uint8_t {
-        Empty, Int16, Int32, Single, String, Missing, Int16Reference, Int32Reference, Kinds
+        Empty,
+        Int16,
+        Int32,
+        Single,
+        String,
+        Missing,
+        Int16Reference,
+        Int32Reference,
+        Kinds
     };
 
     AnyTagged(std::uint8_t kind, std::int32_t raw)
@@ -76,15 +84,24 @@ public:
 
     rt::Tagged tagged() {
         switch (kind_) {
-        case Empty: return {};
-        case Int16: return int16_;
-        case Int32: return int32_;
-        case Single: return single_;
-        case String: return rt::Text(u"12");
-        case Missing: return rt::Tagged::missing();
-        case Int16Reference: return rt::Tagged::reference(int16_);
-        case Int32Reference: return rt::Tagged::reference(int32_);
-        case Kinds: break;
+        case Empty:
+            return {};
+        case Int16:
+            return int16_;
+        case Int32:
+            return int32_;
+        case Single:
+            return single_;
+        case String:
+            return rt::Text(u"12");
+        case Missing:
+            return rt::Tagged::missing();
+        case Int16Reference:
+            return rt::Tagged::reference(int16_);
+        case Int32Reference:
+            return rt::Tagged::reference(int32_);
+        case Kinds:
+            break;
         }
         std::abort();
     }
@@ -92,12 +109,16 @@ public:
     // The integer, widened, for the integer kinds (empty is 16-bit 0); nothing otherwise.
     std::optional<std::int64_t> integer() const {
         switch (kind_) {
-        case Empty: return 0;
+        case Empty:
+            return 0;
         case Int16:
-        case Int16Reference: return int16_;
+        case Int16Reference:
+            return int16_;
         case Int32:
-        case Int32Reference: return int32_;
-        default: return std::nullopt;
+        case Int32Reference:
+            return int32_;
+        default:
+            return std::nullopt;
         }
     }
 

@@ -76,12 +76,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t int32 = raw;
     auto int16 = static_cast<std::int16_t>(raw);
     switch (kind) {
-    case 0: checkSingle(single, rt::numberToText(single)); break;
-    case 1: checkSingle(single, rt::numberToText(rt::Tagged::reference(single))); break;
-    case 2: checkInteger(int32, rt::numberToText(int32)); break;
-    case 3: checkInteger(int32, rt::numberToText(rt::Tagged::reference(int32))); break;
-    case 4: checkInteger(int16, rt::numberToText(int16)); break;
-    default: checkInteger(int16, rt::numberToText(rt::Tagged::reference(int16))); break;
+    case 0:
+        checkSingle(single, rt::numberToText(single));
+        break;
+    case 1:
+        checkSingle(single, rt::numberToText(rt::Tagged::reference(single)));
+        break;
+    case 2:
+        checkInteger(int32, rt::numberToText(int32));
+        break;
+    case 3:
+        checkInteger(int32, rt::numberToText(rt::Tagged::reference(int32)));
+        break;
+    case 4:
+        checkInteger(int16, rt::numberToText(int16));
+        break;
+    default:
+        checkInteger(int16, rt::numberToText(rt::Tagged::reference(int16)));
+        break;
     }
     return 0;
 }

@@ -39,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto error = fuzzsupport::errorOf([&] { rounded = rt::roundToInt16(value); });
     char shown[64];
     std::snprintf(shown, sizeof shown, "%a", value);
-    if (fits ? error.has_value() || rounded != *nearest
-             : error != rt::ErrorNumber::Overflow) {
+    if (fits ? error.has_value() || rounded != *nearest : error != rt::ErrorNumber::Overflow) {
         fuzzsupport::mismatch(std::string("rounding ") + shown + " gave " +
                               (error ? "an error" : std::to_string(rounded)));
     }

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Expected expected = reference(text, start, length);
     rt::Text actual;
-    const auto error = fuzzsupport::errorOf([&] { actual = rt::substring(text, start, length.tagged()); });
+    const auto error =
+        fuzzsupport::errorOf([&] { actual = rt::substring(text, start, length.tagged()); });
     if (error != expected.error || actual != expected.text) {
         fuzzsupport::mismatch("substring of " + std::to_string(text.size()) + " characters from " +
                               std::to_string(start) + ": \"" + fuzzsupport::ascii(actual) +

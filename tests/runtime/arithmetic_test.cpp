@@ -79,9 +79,16 @@ TEST(RoundToInt16, RoundsHalvesToEven) {
         double value;
         std::int16_t rounded;
     } cases[] = {
-        {0.0, 0},         {2.5, 2},         {7.5, 8},           {3.5, 4},
-        {-2.5, -2},       {0.49999999999999994, 0}, {9.99999940395355224609375, 10},
-        {32767.4, 32767}, {-32768.4, -32768}, {-32768.5, -32768},
+        {0.0, 0},
+        {2.5, 2},
+        {7.5, 8},
+        {3.5, 4},
+        {-2.5, -2},
+        {0.49999999999999994, 0},
+        {9.99999940395355224609375, 10},
+        {32767.4, 32767},
+        {-32768.4, -32768},
+        {-32768.5, -32768},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -90,11 +97,12 @@ TEST(RoundToInt16, RoundsHalvesToEven) {
 }
 
 TEST(RoundToInt16, RaisesOverflowOutside16BitsAndForNaN) {
-    for (double value : {32767.5, -32768.6, 1e10, std::numeric_limits<double>::infinity(),
-                         -std::numeric_limits<double>::infinity(),
-                         std::numeric_limits<double>::quiet_NaN()}) {
+    for (double value :
+         {32767.5, -32768.6, 1e10, std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(value);
-        EXPECT_TRUE(testsupport::raises(rt::ErrorNumber::Overflow, [&] { rt::roundToInt16(value); }));
+        EXPECT_TRUE(
+            testsupport::raises(rt::ErrorNumber::Overflow, [&] { rt::roundToInt16(value); }));
     }
 }
 

@@ -69,8 +69,10 @@ TEST(MessageBoxOnScreen, ShowsThePromptUnderTheTitleWithOkAloneAndNoIcons) {
          [] { rt::messageBox(rt::Tagged(rt::Text(u"150 lbs =  68.03893 Kg"))); }, "Kelvarin",
          "150 lbs =  68.03893 Kg", QMessageBox::NoIcon},
         {"a title of its own",
-         [] { rt::messageBox(rt::Tagged(rt::Text(u"<b>x</b>")), rt::okOnly,
-                             rt::Tagged(rt::Text(u"Other"))); },
+         [] {
+             rt::messageBox(rt::Tagged(rt::Text(u"<b>x</b>")), rt::okOnly,
+                            rt::Tagged(rt::Text(u"Other")));
+         },
          "Other", "<b>x</b>", QMessageBox::NoIcon},
         {"a run-time error's report",
          [] { rt::reportRuntimeError(rt::RuntimeError(rt::ErrorNumber::Overflow, "Overflow")); },

@@ -18,9 +18,9 @@ TEST(Palette, HoldsTheClassicSixteenColoursWithRedInTheLowByte) {
 
 TEST(Palette, RejectsNumbersOutsideIt) {
     for (std::int16_t number : {std::int16_t{-1}, std::int16_t{16}, std::int16_t{32767}}) {
-        EXPECT_TRUE(testsupport::raises(rt::ErrorNumber::InvalidArgument,
-                                        [&] { rt::paletteColour(number); }))
-            << number;
+        EXPECT_TRUE(testsupport::raises(rt::ErrorNumber::InvalidArgument, [&] {
+            rt::paletteColour(number);
+        })) << number;
     }
 }
 

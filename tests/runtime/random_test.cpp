@@ -10,7 +10,8 @@ namespace {
 // The sequence every run of the program starts with.
 TEST(Random, StartsWithTheSameNumbersInEveryRun) {
     rt::testing::restartRandomSequence();
-    const float first[] = {16676235 * 0x1p-24f, 3004221 * 0x1p-24f, 16007049 * 0x1p-24f, 6128749 * 0x1p-24f, 12160462 * 0x1p-24f, 227943 * 0x1p-24f};
+    const float first[] = {16676235 * 0x1p-24f, 3004221 * 0x1p-24f,  16007049 * 0x1p-24f,
+                           6128749 * 0x1p-24f,  12160462 * 0x1p-24f, 227943 * 0x1p-24f};
     for (float expected : first) {
         EXPECT_EQ(rt::nextRandom(), expected);
     }

@@ -45,7 +45,8 @@ TEST(Substring, RejectsAStartBelowOneAndANegativeLength) {
     };
     for (const auto& r : rejected) {
         SCOPED_TRACE(r.start);
-        EXPECT_TRUE(testsupport::raises(r.error, [&] { rt::substring(u"abc", r.start, r.length); }));
+        EXPECT_TRUE(
+            testsupport::raises(r.error, [&] { rt::substring(u"abc", r.start, r.length); }));
     }
 }
 

@@ -18,8 +18,8 @@ inline ::testing::AssertionResult sameFloat(float actual, float expected) {
         return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure()
-           << "got " << actual << " (0x" << std::hex << bitsOf(actual) << "), expected "
-           << expected << " (0x" << bitsOf(expected) << ")";
+           << "got " << actual << " (0x" << std::hex << bitsOf(actual) << "), expected " << expected
+           << " (0x" << bitsOf(expected) << ")";
 }
 
 inline constexpr float largest = std::numeric_limits<float>::max();

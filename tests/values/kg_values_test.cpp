@@ -37,7 +37,8 @@ TEST_F(KgEveryValue, FaultsForSignallingNaNsAndNothingElse) {
     frmFunctions window;
     for (const NamedValue& special : specialValues()) {
         SCOPED_TRACE(special.name);
-        const bool faulted = kgOf(window, special.value()).kind == Outcome::Kind::FloatingPointError;
+        const bool faulted =
+            kgOf(window, special.value()).kind == Outcome::Kind::FloatingPointError;
         EXPECT_EQ(faulted, isSignallingNaN(special.value()));
     }
 }

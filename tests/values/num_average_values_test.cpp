@@ -109,8 +109,8 @@ TEST_P(NumAverageRandomPairs, MatchReferenceForHalfAMillionPairs) {
 }
 
 const Shard shards[] = {
-    {"Free1", 11, false},     {"Free2", 12, false},     {"Free3", 13, false},
-    {"Free4", 14, false},     {"Neighbours1", 21, true}, {"Neighbours2", 22, true},
+    {"Free1", 11, false}, {"Free2", 12, false},      {"Free3", 13, false},
+    {"Free4", 14, false}, {"Neighbours1", 21, true}, {"Neighbours2", 22, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Shards, NumAverageRandomPairs, ::testing::ValuesIn(shards),

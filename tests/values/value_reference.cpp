@@ -29,8 +29,7 @@ struct Faults {
 
 // Runs `operation` (which stores into `target` with the given rounding) in `format`'s
 // exponent range and rounds the result as that format would, subnormals included.
-template <class Operation>
-void inFormat(mpfr_t target, const Format& format, Operation operation) {
+template <class Operation> void inFormat(mpfr_t target, const Format& format, Operation operation) {
     const mpfr_exp_t emin = mpfr_get_emin();
     const mpfr_exp_t emax = mpfr_get_emax();
     mpfr_set_prec(target, format.precision);
@@ -185,9 +184,8 @@ Outcome kgOf(frmFunctionsInterface& window, float lbs) {
 Outcome averageOf(frmFunctionsInterface& window, float inpt1, float inpt2) {
     float first = inpt1;
     float second = inpt2;
-    return outcomeOfCall(
-        [&](float& result) { return window.NumAverage(first, second, result); },
-        {{&first, inpt1}, {&second, inpt2}});
+    return outcomeOfCall([&](float& result) { return window.NumAverage(first, second, result); },
+                         {{&first, inpt1}, {&second, inpt2}});
 }
 
 } // namespace valuecheck

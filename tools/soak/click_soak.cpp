@@ -53,8 +53,8 @@ Memory memoryNow() {
 }
 
 void print(const char* when, const Memory& memory) {
-    std::printf("%-28s RSS %7ld KiB   PSS %7ld KiB   heap in use %9zu bytes\n", when,
-                memory.rssKiB, memory.pssKiB, memory.heapBytes);
+    std::printf("%-28s RSS %7ld KiB   PSS %7ld KiB   heap in use %9zu bytes\n", when, memory.rssKiB,
+                memory.pssKiB, memory.heapBytes);
 }
 
 // Presses OK on each message box as soon as its modal loop runs.
@@ -80,7 +80,8 @@ private:
 // hints; thousands of that line would bury the figures.
 QtMessageHandler toolkitHandler = nullptr;
 
-void dropSizeHintNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void dropSizeHintNotices(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
     if (!message.contains(QLatin1String("propagateSizeHints"))) {
         toolkitHandler(type, context, message);
     }
