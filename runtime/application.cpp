@@ -18,15 +18,18 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The installed icon theme's image of the program, else the images built in.
+// The icon from the images built into the program. The icon theme holds the same
+// images, but looking the program up there walks every theme directory, which cost a
+// third of all start-up work; shells that go by the desktop entry find the theme's
+// icon themselves.
 QIcon applicationIcon(const ProjectSettings& settings) {
-    QIcon builtIn;
+    QIcon icon;
     for (const ImageFile image : settings.iconImages) {
         QPixmap pixmap;
         pixmap.loadFromData(image.data(), static_cast<uint>(image.size()));
-        builtIn.addPixmap(pixmap);
+        icon.addPixmap(pixmap);
     }
-    return QIcon::fromTheme(fromUtf8(settings.applicationId), builtIn);
+    return icon;
 }
 
 } // namespace

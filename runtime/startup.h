@@ -19,7 +19,7 @@ struct ProjectSettings {
     std::string_view version; // as the toolkit reports it
     // Reverse-DNS: names the desktop entry and the icon in the icon theme.
     std::string_view applicationId;
-    // The icon's images built in, one a size, for when the icon theme has none.
+    // The icon's images built in, one a size: the window shows these.
     std::span<const ImageFile> iconImages;
     Form& (*loadStartupForm)(); // creates the start-up window as its default instance
 };
