@@ -5,4 +5,4 @@
 
 #include <span>
 
-extern const std::span<const rt::ImageFile> kelvarinIconImages;
+extern const std::span<const rt::IconImage> kelvarinIconImages;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 
 #include <string>
@@ -20,14 +21,14 @@ QString fromUtf8(std::string_view text) {
 
 // The icon from the images built into the program. The icon theme holds the same
 // images, but looking the program up there walks every theme directory, which cost a
-// third of all start-up work; shells that go by the desktop entry find the theme's
-// icon themselves.
+// third of all start-up work, and decoding image files costs more than the pixels
+// themselves; shells that go by the desktop entry find the theme's icon themselves.
 QIcon applicationIcon(const ProjectSettings& settings) {
     QIcon icon;
-    for (const ImageFile image : settings.iconImages) {
-        QPixmap pixmap;
-        pixmap.loadFromData(image.data(), static_cast<uint>(image.size()));
-        icon.addPixmap(pixmap);
+    for (const IconImage& image : settings.iconImages) {
+        const QImage pixels(reinterpret_cast<const uchar*>(image.pixels.data()), image.size,
+                            image.size, image.size * 4, QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(pixels));
     }
     return icon;
 }

@@ -3,6 +3,7 @@
 
 #include "runtime/text.h"
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -10,8 +11,12 @@ namespace rt {
 
 class Form;
 
-// The bytes of an image file built into the program, such as a PNG.
-using ImageFile = std::span<const unsigned char>;
+// An image built into the program: `size` pixels square, row by row as 0xAARRGGBB, so
+// that the toolkit takes it without decoding a file.
+struct IconImage {
+    int size;
+    std::span<const std::uint32_t> pixels;
+};
 
 struct ProjectSettings {
     TextView title;           // the application title, shown by boxes given none
@@ -20,7 +25,7 @@ struct ProjectSettings {
     // Reverse-DNS: names the desktop entry and the icon in the icon theme.
     std::string_view applicationId;
     // The icon's images built in, one a size: the window shows these.
-    std::span<const ImageFile> iconImages;
+    std::span<const IconImage> iconImages;
     Form& (*loadStartupForm)(); // creates the start-up window as its default instance
 };
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Turns the icon's pixel maps into PNG images, or checks that the images match them.
 
-    tools/make-icons.py write   rewrite packaging/icons/*.png from the maps beside them
-    tools/make-icons.py check   fail unless every PNG shows exactly its map
+    tools/make-icons.py write   rewrite packaging/icons/*.png from the maps beside them, and
+                                the pixels the program carries (icon_pixels.inc)
+    tools/make-icons.py check   fail unless every PNG, and those pixels, show exactly their maps
 
 Each map is a text file, one character a pixel, one line a row. The images are drawn
 pixel by pixel, so they stay crisp at their own size; each may use only the colours of
@@ -15,6 +16,9 @@ import sys
 import zlib
 
 ICONS = pathlib.Path(__file__).resolve().parent.parent / "packaging" / "icons"
+# The images built into the program, as pixels it can hand the toolkit without a decoder.
+BUILT_IN = ["kelvarin-16", "kelvarin-32"]
+BUILT_IN_PIXELS = ICONS / "icon_pixels.inc"
 
 TRANSPARENT = "."
 # The classic 16-colour palette, one letter a colour.
@@ -119,8 +123,27 @@ def normalised(pixels):
     return [[(0, 0, 0, 0) if p[3] == 0 else p for p in row] for row in pixels]
 
 
+def built_in_pixels():
+    """The C++ arrays of the built-in images, each pixel 0xAARRGGBB, row by row."""
+    text = ["// Written by tools/make-icons.py from the pixel maps beside it; do not edit.",
+            "// Each built-in image's pixels, row by row, as 0xAARRGGBB."]
+    for stem in BUILT_IN:
+        pixels = [p for row in expected_pixels(stem, read_map(stem)) for p in row]
+        values = [f"0x{a:02X}{r:02X}{g:02X}{b:02X}" for r, g, b, a in pixels]
+        name = stem.replace("-", "_")
+        text.append(f"constexpr std::uint32_t {name}[] = {{")
+        text += ["    " + ", ".join(values[i:i + 8]) + "," for i in range(0, len(values), 8)]
+        text.append("};")
+    return "\n".join(text) + "\n"
+
+
 def main(command):
     failures = 0
+    if command == "write":
+        BUILT_IN_PIXELS.write_text(built_in_pixels())
+    elif not BUILT_IN_PIXELS.exists() or BUILT_IN_PIXELS.read_text() != built_in_pixels():
+        print(f"{BUILT_IN_PIXELS.name} does not show the maps: run tools/make-icons.py write")
+        failures += 1
     for stem in IMAGES:
         rows = read_map(stem)
         png = ICONS / f"{stem}.png"
