@@ -1,7 +1,7 @@
 // Kg against the MPFR reference, bit for bit, over every special class and a sampled
 // million single-precision patterns (tools/kg-every-value.sh runs all 2^32).
 #include "tests/support/window_fixture.h"
-#include "tests/values/special_values.h"
+#include "tests/values/float_classes.h"
 #include "tests/values/value_reference.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // NumAverage against the MPFR reference, bit for bit: every pair of special classes,
 // each special class beside random values in both places, and three million random pairs.
 #include "tests/support/window_fixture.h"
-#include "tests/values/special_values.h"
+#include "tests/values/float_classes.h"
 #include "tests/values/value_reference.h"
 
 #include <gtest/gtest.h>
