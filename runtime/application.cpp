@@ -15,10 +15,6 @@ namespace {
 ProjectSettings currentProject{};
 QWidget* handlerWindow = nullptr;
 
-QString fromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The icon from the images built into the program. The icon theme holds the same
 // images, but looking the program up there walks every theme directory, which cost a
 // third of all start-up work, and decoding image files costs more than the pixels

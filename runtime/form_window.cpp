@@ -32,8 +32,7 @@ QAccessibleInterface* accessibleForm(const QString&, QObject* object) {
 FormWindow::FormWindow(const FormLayout& layout)
     : initialClientSize_(pixelsFromTwips(layout.clientWidth),
                          pixelsFromTwips(layout.clientHeight)) {
-    setObjectName(
-        QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size())));
+    setObjectName(fromUtf8(layout.name));
     setWindowTitle(toQString(layout.caption));
     resize(initialClientSize_);
     // The surface is copied, never scaled, so growing the window need not repaint it.
@@ -44,8 +43,7 @@ FormWindow::FormWindow(const FormLayout& layout)
 
 QPushButton* FormWindow::addButton(const ButtonLayout& layout) {
     auto* button = new QPushButton(toQString(layout.caption), this);
-    button->setObjectName(
-        QString::fromUtf8(layout.name.data(), static_cast<qsizetype>(layout.name.size())));
+    button->setObjectName(fromUtf8(layout.name));
     button->setGeometry(pixelsFromTwips(layout.left), pixelsFromTwips(layout.top),
                         pixelsFromTwips(layout.width), pixelsFromTwips(layout.height));
     button->setAutoDefault(false);
@@ -66,7 +64,7 @@ void FormWindow::finishLoading() {
 }
 
 QPushButton* FormWindow::button(std::string_view name) const {
-    const QString wanted = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    const QString wanted = fromUtf8(name);
     for (const auto& [tabIndex, button] : buttonsByTabIndex_) {
         if (button->objectName() == wanted) {
             return button;

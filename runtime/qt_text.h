@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace rt::detail {
 
 inline QString toQString(TextView text) {
@@ -12,5 +14,10 @@ inline QString toQString(TextView text) {
 }
 
 inline Text fromQString(const QString& text) { return text.toStdU16String(); }
+
+// Names, versions and ids, which the program keeps as UTF-8.
+inline QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 } // namespace rt::detail
