@@ -13,12 +13,11 @@ namespace rt::detail {
 namespace {
 
 ProjectSettings currentProject{};
-QWidget* handlerWindow = nullptr;
 
 // The icon from the images built into the program. The icon theme holds the same
-// images, but looking the program up there walks every theme directory, which cost a
-// third of all start-up work, and decoding image files costs more than the pixels
-// themselves; shells that go by the desktop entry find the theme's icon themselves.
+// images, but looking the program up there walks every theme directory, and decoding
+// image files costs more than the pixels themselves; shells that go by the desktop
+// entry find the theme's icon themselves.
 QIcon applicationIcon(const ProjectSettings& settings) {
     QIcon icon;
     for (const IconImage& image : settings.iconImages) {
@@ -54,11 +53,5 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
     QApplication::setWindowIcon(applicationIcon(settings));
     return application;
 }
-
-HandlerWindow::HandlerWindow(QWidget* window) : previous_(handlerWindow) { handlerWindow = window; }
-
-HandlerWindow::~HandlerWindow() { handlerWindow = previous_; }
-
-QWidget* HandlerWindow::current() { return handlerWindow; }
 
 } // namespace rt::detail

@@ -20,6 +20,7 @@ constexpr std::array errorMessages{
     ErrorMessage{ErrorNumber::FloatingPoint, "Floating-point error"},
     ErrorMessage{ErrorNumber::FailedCall, "Call failed"},
     ErrorMessage{ErrorNumber::OutOfMemory, "Out of memory"},
+    ErrorMessage{ErrorNumber::Internal, "Internal error"},
 };
 
 std::string_view messageOf(ErrorNumber number) {
@@ -37,13 +38,15 @@ std::string RuntimeError::report() const {
     return "Run-time error " + std::to_string(static_cast<std::int32_t>(number_)) + ": " + what();
 }
 
-void raise(ErrorNumber number, std::string_view detail) {
+RuntimeError runtimeError(ErrorNumber number, std::string_view detail) {
     std::string description(messageOf(number));
     if (!detail.empty()) {
         description.append(": ").append(detail);
     }
-    throw RuntimeError(number, description);
+    return RuntimeError(number, description);
 }
+
+void raise(ErrorNumber number, std::string_view detail) { throw runtimeError(number, detail); }
 
 void raiseFailedCall(Status status, const Form& form, std::string_view member) {
     std::string detail(form.name());

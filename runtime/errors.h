@@ -23,6 +23,7 @@ enum class ErrorNumber : std::int32_t {
     FloatingPoint = 4,
     FailedCall = 5,
     OutOfMemory = 6,
+    Internal = 7, // something other than a run-time error left a handler
 };
 
 class RuntimeError : public std::runtime_error {
@@ -38,7 +39,10 @@ private:
     ErrorNumber number_;
 };
 
-// The error's table message, followed by ": detail" when a detail is given.
+// The error with its table message, followed by ": detail" when a detail is given.
+RuntimeError runtimeError(ErrorNumber number, std::string_view detail = {});
+
+// Throws runtimeError(number, detail).
 [[noreturn]] void raise(ErrorNumber number, std::string_view detail = {});
 
 // A failed call through a window's interface: names the window, the member and the code.

@@ -1,12 +1,13 @@
 #include "runtime/form.h"
 
-#include "runtime/application.h"
 #include "runtime/errors.h"
 #include "runtime/form_window.h"
 #include "runtime/message_box.h"
+#include "runtime/running_handler.h"
 
 #include <QPushButton>
 
+#include <exception>
 #include <new>
 
 namespace rt {
@@ -18,16 +19,25 @@ FormWindow& windowOf(const Form& form) { return *form.window_; }
 
 namespace {
 
-// A run-time error ends the handler; the engine reports it and goes on, since the
-// program keeps nothing that an error could leave half-changed.
+// One handler at a time (see running_handler.h): a click that comes while another
+// handler runs is dropped. Whatever leaves a handler ends it; the engine reports it and
+// goes on, since the program keeps nothing that an error could leave half-changed, and
+// nothing may unwind into the toolkit's event dispatch, which does not support it.
 void runHandler(QWidget* window, const std::function<void()>& handler) {
-    const detail::HandlerWindow owner(window);
+    if (detail::RunningHandler::window()) {
+        return;
+    }
+    const detail::RunningHandler running(window);
     try {
         handler();
     } catch (const RuntimeError& error) {
         reportRuntimeError(error);
     } catch (const std::bad_alloc&) {
-        reportRuntimeError(RuntimeError(ErrorNumber::OutOfMemory, "Out of memory"));
+        reportRuntimeError(runtimeError(ErrorNumber::OutOfMemory));
+    } catch (const std::exception& error) {
+        reportRuntimeError(runtimeError(ErrorNumber::Internal, error.what()));
+    } catch (...) {
+        reportRuntimeError(runtimeError(ErrorNumber::Internal));
     }
 }
 
@@ -60,10 +70,11 @@ Status Form::drawLine(std::int32_t flags, float x1, float y1, float x2, float y2
     if (flags != 0 && flags != lineInDrawingColour) {
         return invalidArgumentStatus;
     }
-    window_->drawLine(QPoint(pixelsFromTwips(x1), pixelsFromTwips(y1)),
-                      QPoint(pixelsFromTwips(x2), pixelsFromTwips(y2)),
-                      flags == lineInDrawingColour ? window_->drawingColour() : colour);
-    return success;
+    const bool drawn =
+        window_->drawLine(QPoint(pixelsFromTwips(x1), pixelsFromTwips(y1)),
+                          QPoint(pixelsFromTwips(x2), pixelsFromTwips(y2)),
+                          flags == lineInDrawingColour ? window_->drawingColour() : colour);
+    return drawn ? success : failure;
 }
 
 Status Form::clearDrawing() {

@@ -3,9 +3,9 @@
 //
 // A window class derives from Form and hands the base its settings table; the engine
 // creates the window and the buttons in table order, chains the tab order by tab index,
-// puts the focus on the lowest, and calls a button's handler on each click. A run-time
-// error that leaves a handler is reported to the user, and the window then takes the
-// next click. The drawing operations are virtual, as the members of the platform's form
+// puts the focus on the lowest, and calls a button's handler on each click, one handler
+// at a time in the whole program. A run-time error, or anything else, that leaves a
+// handler is reported to the user, and the window then takes the next click. The drawing operations are virtual, as the members of the platform's form
 // interface that a window's code calls with status codes.
 #pragma once
 
@@ -76,8 +76,9 @@ public:
 
     // A line from (x1, y1) to (x2, y2), in twips from the client area's top left corner,
     // one logical pixel wide. Flags 0 draw it in `colour`, lineInDrawingColour in the
-    // drawing colour; other flags are rejected with invalidArgumentStatus. Drawing
-    // outside the client area is no error; it is not seen.
+    // drawing colour; other flags are rejected with invalidArgumentStatus, and a surface
+    // that cannot be made or grown gives failure. Drawing outside the client area is no
+    // error; it is not seen.
     virtual Status drawLine(std::int32_t flags, float x1, float y1, float x2, float y2,
                             Colour colour);
 

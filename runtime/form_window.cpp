@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace rt::detail {
 namespace {
@@ -27,7 +28,15 @@ QAccessibleInterface* accessibleForm(const QString&, QObject* object) {
     return nullptr;
 }
 
+QImage allocateSurface(QSize size) { return QImage(size, QImage::Format_ARGB32_Premultiplied); }
+
+SurfaceAllocator surfaceAllocator = &allocateSurface;
+
 } // namespace
+
+SurfaceAllocator replaceSurfaceAllocator(SurfaceAllocator allocator) {
+    return std::exchange(surfaceAllocator, allocator);
+}
 
 FormWindow::FormWindow(const FormLayout& layout)
     : initialClientSize_(pixelsFromTwips(layout.clientWidth),
@@ -73,8 +82,10 @@ QPushButton* FormWindow::button(std::string_view name) const {
     return nullptr;
 }
 
-void FormWindow::drawLine(QPoint from, QPoint to, Colour colour) {
-    growSurface(size().expandedTo(initialClientSize_));
+bool FormWindow::drawLine(QPoint from, QPoint to, Colour colour) {
+    if (!growSurface(size().expandedTo(initialClientSize_))) {
+        return false;
+    }
     if (!fillStraightLine(from, to, colour)) {
         QPainter painter(&surface_);
         // A one-pixel square-capped pen through pixel centres covers exactly the pixels
@@ -84,6 +95,7 @@ void FormWindow::drawLine(QPoint from, QPoint to, Colour colour) {
         painter.drawLine(QPointF(from) + centre, QPointF(to) + centre);
     }
     update(QRect(from, to).normalized().adjusted(-1, -1, 1, 1));
+    return true;
 }
 
 // A line down a column or rightwards along a row covers a rectangle of whole pixels, from
@@ -126,21 +138,26 @@ void FormWindow::paintEvent(QPaintEvent*) {
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
     if (!surface_.isNull()) {
-        growSurface(event->size());
+        // Kept as it is when it cannot grow; the next line drawn reports that.
+        (void)growSurface(event->size());
     }
     QWidget::resizeEvent(event);
 }
 
 // The surface is made at the first line and only ever grows, so what was drawn survives
-// the window being covered, shrunk and grown again.
-void FormWindow::growSurface(QSize logicalSize) {
+// the window being covered, shrunk and grown again. False when the pixels cannot be had
+// (the toolkit then gives a null image); the surface stays as it was.
+bool FormWindow::growSurface(QSize logicalSize) {
     const qreal ratio = devicePixelRatioF();
     const QSize wanted = (QSizeF(logicalSize) * ratio).toSize();
     if (!surface_.isNull() && surface_.width() >= wanted.width() &&
         surface_.height() >= wanted.height()) {
-        return;
+        return true;
     }
-    QImage grown(wanted.expandedTo(surface_.size()), QImage::Format_ARGB32_Premultiplied);
+    QImage grown = surfaceAllocator(wanted.expandedTo(surface_.size()));
+    if (grown.isNull()) {
+        return false;
+    }
     grown.setDevicePixelRatio(ratio);
     grown.fill(Qt::transparent);
     if (!surface_.isNull()) {
@@ -149,6 +166,7 @@ void FormWindow::growSurface(QSize logicalSize) {
         painter.drawImage(QPoint(0, 0), surface_);
     }
     surface_ = std::move(grown);
+    return true;
 }
 
 } // namespace rt::detail

@@ -13,6 +13,14 @@ class QPushButton;
 
 namespace rt::detail {
 
+// Makes the pixels of a drawing surface of `size` device pixels; a null image when they
+// cannot be had. The one place where the surface is allocated, so that a failed
+// allocation can be brought about without exhausting memory.
+using SurfaceAllocator = QImage (*)(QSize size);
+
+// Makes later surfaces with `allocator`; returns the allocator it replaces.
+SurfaceAllocator replaceSurfaceAllocator(SurfaceAllocator allocator);
+
 class FormWindow final : public QWidget {
 public:
     explicit FormWindow(const FormLayout& layout);
@@ -24,7 +32,8 @@ public:
 
     void setDrawingColour(Colour colour) { drawingColour_ = colour; }
     Colour drawingColour() const { return drawingColour_; }
-    void drawLine(QPoint from, QPoint to, Colour colour);
+    // False, with nothing drawn, when the surface could not be made or grown.
+    [[nodiscard]] bool drawLine(QPoint from, QPoint to, Colour colour);
     void clearDrawing();
 
     // What has been drawn, in device pixels; null while nothing has been.
@@ -35,7 +44,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void growSurface(QSize logicalSize);
+    bool growSurface(QSize logicalSize);
     bool fillStraightLine(QPoint from, QPoint to, Colour colour);
 
     QSize initialClientSize_;

@@ -1,9 +1,10 @@
 #include "runtime/message_box.h"
 
 #include "runtime/application.h"
+#include "runtime/box_display.h"
 #include "runtime/errors.h"
 #include "runtime/qt_text.h"
-#include "runtime/testing.h"
+#include "runtime/running_handler.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -13,11 +14,10 @@
 #include <QStyleFactory>
 
 #include <cstdio>
+#include <utility>
 
 namespace rt {
 namespace {
-
-testing::MessageBoxRecorder* recorder = nullptr;
 
 // The box's OK button has no icon. Where the style would give a dialog's buttons one,
 // the button row would look it up in the icon theme and decode it for every box, only
@@ -47,8 +47,8 @@ QStyle* buttonRowStyle() {
     return style;
 }
 
-void showOnScreen(const testing::ShownBox& shown) {
-    QWidget* owner = detail::HandlerWindow::current();
+void showOnScreen(const detail::BoxContent& shown) {
+    QWidget* owner = detail::RunningHandler::window();
     QMessageBox box(owner ? owner : QApplication::activeWindow());
     // Plain text keeps every blank.
     box.setTextFormat(Qt::PlainText);
@@ -62,13 +62,7 @@ void showOnScreen(const testing::ShownBox& shown) {
     box.exec();
 }
 
-void show(const testing::ShownBox& shown) {
-    if (recorder) {
-        recorder->record(shown);
-    } else {
-        showOnScreen(shown);
-    }
-}
+detail::BoxDisplay boxDisplay = &showOnScreen;
 
 const Text& textOf(const Tagged& value, const char* what) {
     if (value.type() != Tagged::Type::String) {
@@ -87,7 +81,7 @@ std::int32_t messageBox(const Tagged& prompt, std::int32_t buttons, const Tagged
     const Text boxTitle = title.type() == Tagged::Type::Missing
                               ? Text(detail::project().title)
                               : textOf(title, "a message box's title is text");
-    show({boxTitle, promptText, false});
+    boxDisplay({boxTitle, promptText, false});
     return answerOk;
 }
 
@@ -96,25 +90,13 @@ void reportRuntimeError(const RuntimeError& error) {
     std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(detail::project().command.size()),
                  detail::project().command.data(), report.c_str());
     std::fflush(stderr);
-    show(
+    boxDisplay(
         {Text(detail::project().title), detail::fromQString(QString::fromStdString(report)), true});
 }
 
-namespace testing {
+namespace detail {
 
-MessageBoxRecorder::MessageBoxRecorder(std::function<void(const ShownBox&)> whileOpen)
-    : whileOpen_(std::move(whileOpen)), previous_(recorder) {
-    recorder = this;
-}
+BoxDisplay replaceBoxDisplay(BoxDisplay display) { return std::exchange(boxDisplay, display); }
 
-MessageBoxRecorder::~MessageBoxRecorder() { recorder = previous_; }
-
-void MessageBoxRecorder::record(const ShownBox& box) {
-    boxes_.push_back(box);
-    if (whileOpen_) {
-        whileOpen_(box);
-    }
-}
-
-} // namespace testing
+} // namespace detail
 } // namespace rt

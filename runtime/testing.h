@@ -1,8 +1,12 @@
 // Stand-ins for the outside world, for the program's tests: a chosen random sequence,
-// message boxes that are recorded instead of shown, a toolkit without a message loop,
-// and clicks delivered as the toolkit delivers them.
+// message boxes that are recorded instead of shown, a drawing surface that cannot be
+// had, a toolkit without a message loop, and clicks delivered as the toolkit delivers
+// them. They live in the tests' library alone; the program offers only the points where
+// they are put in (box_display.h, random_source.h, form_window.h).
 #pragma once
 
+#include "runtime/box_display.h"
+#include "runtime/random_source.h"
 #include "runtime/startup.h"
 #include "runtime/text.h"
 
@@ -33,17 +37,14 @@ public:
 private:
     std::vector<float> values_;
     mutable std::size_t taken_ = 0;
-    const RandomValues* previous_;
+    const RandomValues* previousValues_;
+    detail::RandomSource previousSource_;
 };
 
 // Starts the program's own sequence over, as a fresh process would.
 void restartRandomSequence();
 
-struct ShownBox {
-    Text title;
-    Text prompt;
-    bool errorReport; // the engine's report of a run-time error
-};
+using ShownBox = detail::BoxContent;
 
 // While the recorder lives, message boxes are recorded instead of shown: each one runs
 // `whileOpen` (where a test looks at the screen as the user would see it behind the
@@ -61,7 +62,17 @@ public:
 private:
     std::function<void(const ShownBox&)> whileOpen_;
     std::vector<ShownBox> boxes_;
-    MessageBoxRecorder* previous_;
+    MessageBoxRecorder* previousRecorder_;
+    detail::BoxDisplay previousDisplay_;
+};
+
+// While it lives, no drawing surface can be made or grown, as when memory runs out.
+class SurfaceAllocationFails {
+public:
+    SurfaceAllocationFails();
+    ~SurfaceAllocationFails();
+    SurfaceAllocationFails(const SurfaceAllocationFails&) = delete;
+    SurfaceAllocationFails& operator=(const SurfaceAllocationFails&) = delete;
 };
 
 // The toolkit started with the project's settings, as startUp starts it, but without

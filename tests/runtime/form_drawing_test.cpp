@@ -1,6 +1,7 @@
-// Lines down a column or along a row are set on the drawing surface without a painter;
-// every line must cover the very pixels that the painter's one-pixel square-capped pen
-// covers, as it did when the pen drew them all.
+// Drawing on a form. Lines down a column or along a row are set on the drawing surface
+// without a painter; every line must cover the very pixels that the painter's one-pixel
+// square-capped pen covers, as it did when the pen drew them all. A surface that cannot
+// be had is a failed call, never a line reported drawn.
 #include "runtime/palette.h"
 #include "runtime/testing_qt.h"
 #include "runtime/twips.h"
@@ -56,6 +57,34 @@ TEST_F(FormDrawing, StraightLinesCoverThePixelsThePenCovers) {
         ASSERT_FALSE(surface.isNull());
         EXPECT_EQ(surface, paintedByPen(surface, line, colour));
     }
+}
+
+TEST_F(FormDrawing, ALineOnASurfaceThatCannotBeMadeOrGrownFails) {
+    frmFunctions& window = startupWindow();
+    {
+        SCOPED_TRACE("the first line makes the surface");
+        rt::testing::SurfaceAllocationFails noMemory;
+        EXPECT_EQ(window.drawLine(0, 40, 1000, 40, 2000, 0), rt::failure);
+        EXPECT_TRUE(rt::testing::surfaceOf(window).isNull());
+    }
+    SCOPED_TRACE("a larger window grows the surface");
+    ASSERT_EQ(window.drawLine(0, 40, 1000, 40, 2000, 0), rt::success);
+    const QImage before = rt::testing::surfaceOf(window);
+    rt::testing::SurfaceAllocationFails noMemory;
+    rt::testing::windowOf(window).resize(704, 274);
+    EXPECT_EQ(window.drawLine(0, 6000, 1000, 6000, 2000, 0), rt::failure);
+    EXPECT_EQ(rt::testing::surfaceOf(window), before); // what was drawn stays
+}
+
+TEST_F(FormDrawing, LinesOnASurfaceThatCannotBeMadeReportTheFailedCallNotNoErrors) {
+    frmFunctions& window = startupWindow();
+    rt::testing::SurfaceAllocationFails noMemory;
+    rt::testing::MessageBoxRecorder boxes;
+    ::testing::internal::CaptureStderr();
+    rt::testing::click(window, "cmdLine");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kelvarin: Run-time error 5: Call failed: frmFunctions.drawLine returned -1\n");
+    expectOneErrorReport(boxes, u"frmFunctions.drawLine returned -1");
 }
 
 } // namespace
