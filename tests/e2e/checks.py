@@ -206,6 +206,22 @@ def clicks_while_a_box_is_open_do_nothing(run):
 
 
 @check("mouse")
+def a_screen_readers_press_behind_an_open_box_does_nothing(run):
+    program = run.start()
+    ready(program)
+    program.click_button("Kilograms")
+    box_window = program.wait_for_box(BOXES_OF["Kilograms"][0])
+    for name in BUTTONS:
+        program.press_accessibly(name)
+    expect(program.box_texts() == BOXES_OF["Kilograms"], f"open boxes {program.box_texts()}")
+    program.dismiss_box(box_window)
+    program.wait_until_no_box()
+    program.press_accessibly("Format")  # the next press is handled, and it alone
+    program.dismiss_box(program.wait_for_box(BOXES_OF["Format"][0]))
+    program.wait_until_no_box()
+
+
+@check("mouse")
 def clicks_beside_the_buttons_do_nothing(run):
     program = run.start()
     client = program.client_rect()

@@ -114,6 +114,14 @@ class Kelvarin:
         client = self.client_rect()
         x.click(*BUTTON_PLACES[name].moved(client.x, client.y).centre())
 
+    def press_accessibly(self, name):
+        """The button's press action, as a screen reader or a switch-access tool invokes it;
+        waits until the program has carried the press out (the button is up again)."""
+        node = self.buttons()[name]
+        expect(node.queryAction().doAction(0), f"the press action of {name!r} was refused")
+        wait_until(lambda: "pressed" not in tree.states(self.buttons()[name]), REPLY_SECONDS,
+                   f"{name!r} to be up again after its press")
+
     def wait_for_box(self, text):
         """Waits until exactly one box is open, showing text; returns its X window."""
         wait_until(lambda: self.box_texts() == [text], REPLY_SECONDS,
