@@ -1,0 +1,128 @@
+#include "runtime/display_failure.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <vector>
+
+namespace rt::detail {
+namespace {
+
+// When no platform plugin can start (no display variable, a display that does not
+// answer, an unknown QT_QPA_PLATFORM), the toolkit ends its construction with this
+// fatal message, which advises reinstalling the program and then aborts: exit status
+// 134 and, where enabled, a core file. A plain toolkit program shows it too: start one
+// with `env -u DISPLAY -u WAYLAND_DISPLAY`.
+constexpr char16_t noPlatformMark[] = u"no Qt platform plugin could be initialized";
+constexpr char16_t platformListMark[] = u"Available platform plugins are:";
+
+// What the toolkit says while it starts: held until it has started, when it is passed
+// on; or, if it finds no display, left out, since the program's own line says the same.
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    QString text;
+};
+
+struct Watch {
+    std::mutex lock;
+    std::string command;
+    QtMessageHandler previous = nullptr;
+    std::vector<HeldMessage> held;
+};
+
+Watch& watch() {
+    static Watch theWatch;
+    return theWatch;
+}
+
+std::string displayPart(const char* kind, const char* variable, const char* value) {
+    return std::string("the ") + kind + " display \"" + value + "\" (" + variable + ")";
+}
+
+bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
+
+[[noreturn]] void reportNoDisplay(const QString& fatalMessage) {
+    // The platform variables are the toolkit's; they are read here only to say what it tried.
+    const std::string line =
+        displayFailureLine(watch().command, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                           std::getenv("QT_QPA_PLATFORM"));
+    std::fprintf(stderr, "%s\n", line.c_str());
+    const qsizetype list = fatalMessage.indexOf(QStringView(platformListMark));
+    if (list >= 0) {
+        std::fprintf(stderr, "%s\n", fatalMessage.mid(list).trimmed().toLocal8Bit().constData());
+    }
+    std::fflush(stderr);
+    // Nothing of the half-built toolkit is taken down: there is no window to close and
+    // nothing to save, and its destructors are not made for a construction that failed.
+    std::_Exit(1);
+}
+
+void holdOrReport(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+        if (message.contains(QStringView(noPlatformMark))) {
+            reportNoDisplay(message);
+        }
+        // Any other fatal message ends the program as the toolkit means it to, once what
+        // was held has been said.
+        const std::lock_guard guard(watch().lock);
+        for (const HeldMessage& held : watch().held) {
+            std::fprintf(stderr, "%s\n", held.text.toLocal8Bit().constData());
+        }
+        watch().held.clear();
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        return;
+    }
+    const std::lock_guard guard(watch().lock);
+    watch().held.push_back({type, context.category ? context.category : "default", message});
+}
+
+} // namespace
+
+std::string displayFailureLine(std::string_view command, const char* display,
+                               const char* waylandDisplay, const char* platform) {
+    std::string line = std::string(command) + ": cannot open a display: ";
+    if (isSet(platform)) {
+        return line + "the platform \"" + platform +
+               "\" named by QT_QPA_PLATFORM could not be started";
+    }
+    if (!isSet(display) && !isSet(waylandDisplay)) {
+        return line +
+               "no X11 or Wayland display is available (DISPLAY and WAYLAND_DISPLAY are unset)";
+    }
+    // The toolkit tries Wayland first where it is named, then X11.
+    if (isSet(waylandDisplay) && isSet(display)) {
+        return line + displayPart("Wayland", "WAYLAND_DISPLAY", waylandDisplay) + " and " +
+               displayPart("X11", "DISPLAY", display) + " could not be opened";
+    }
+    if (isSet(waylandDisplay)) {
+        return line + displayPart("Wayland", "WAYLAND_DISPLAY", waylandDisplay) +
+               " could not be opened and DISPLAY is unset";
+    }
+    return line + displayPart("X11", "DISPLAY", display) +
+           " could not be opened and WAYLAND_DISPLAY is unset";
+}
+
+DisplayFailureReport::DisplayFailureReport(std::string_view command) {
+    watch().command.assign(command);
+    watch().previous = qInstallMessageHandler(holdOrReport);
+}
+
+DisplayFailureReport::~DisplayFailureReport() {
+    qInstallMessageHandler(watch().previous);
+    std::vector<HeldMessage> held;
+    {
+        const std::lock_guard guard(watch().lock);
+        held.swap(watch().held);
+    }
+    for (const HeldMessage& message : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
+        qt_message_output(message.type, context, message.text);
+    }
+}
+
+} // namespace rt::detail
