@@ -17,8 +17,6 @@ from session import CheckFailed, expect, run_tool, wait_until
 
 CLOSE_SECONDS = 10
 FAILED_START_SECONDS = 30
-# Where a session has no bus, libdbus would start one through these two.
-BUS_STARTERS = ("dbus-launch", "dbus-daemon")
 
 
 class StartedProgram(Kelvarin):
