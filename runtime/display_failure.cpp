@@ -46,6 +46,11 @@ std::string displayPart(const char* kind, const char* variable, const char* valu
 
 bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
 
+std::string variableState(const char* variable, const char* value) {
+    return std::string(variable) +
+           (isSet(value) ? std::string(" is \"") + value + "\"" : " is unset");
+}
+
 [[noreturn]] void reportNoDisplay(const QString& fatalMessage) {
     // The platform variables are the toolkit's; they are read here only to say what it tried.
     const std::string line =
@@ -88,7 +93,9 @@ std::string displayFailureLine(std::string_view command, const char* display,
     std::string line = std::string(command) + ": cannot open a display: ";
     if (isSet(platform)) {
         return line + "the platform \"" + platform +
-               "\" named by QT_QPA_PLATFORM could not be started";
+               "\" named by QT_QPA_PLATFORM could not be started (" +
+               variableState("DISPLAY", display) + ", " +
+               variableState("WAYLAND_DISPLAY", waylandDisplay) + ")";
     }
     if (!isSet(display) && !isSet(waylandDisplay)) {
         return line +

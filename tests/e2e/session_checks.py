@@ -184,7 +184,8 @@ def no_display_cases(run):
          "opened and WAYLAND_DISPLAY is unset"),
         ("an unknown platform", {"DISPLAY": run.desktop.display, "QT_QPA_PLATFORM": "nosuchplatform"},
          "kelvarin: cannot open a display: the platform \"nosuchplatform\" named by "
-         "QT_QPA_PLATFORM could not be started"),
+         f"QT_QPA_PLATFORM could not be started (DISPLAY is \"{run.desktop.display}\", "
+         "WAYLAND_DISPLAY is unset)"),
     ]
 
 

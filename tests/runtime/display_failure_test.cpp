@@ -33,7 +33,10 @@ TEST(DisplayFailureLine, NamesWhatWasTried) {
          "and the X11 display \":7\" (DISPLAY) could not be opened"},
         {"a platform named", ":7", nullptr, "nosuch",
          "kelvarin: cannot open a display: the platform \"nosuch\" named by QT_QPA_PLATFORM could "
-         "not be started"},
+         "not be started (DISPLAY is \":7\", WAYLAND_DISPLAY is unset)"},
+        {"the X11 platform named without a display", nullptr, "", "xcb",
+         "kelvarin: cannot open a display: the platform \"xcb\" named by QT_QPA_PLATFORM could "
+         "not be started (DISPLAY is unset, WAYLAND_DISPLAY is unset)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
