@@ -256,10 +256,20 @@ def strace_writing_to(trace_path):
     return ["strace", "-f", "-qq", "-z", "-e", f"trace={TRACED_CALLS}", "-o", trace_path]
 
 
+def traced_environment(*names, **values):
+    """The environment for a program under strace. A sanitized build's leak checker cannot
+    work under ptrace and would fail the run, so it is left out there; the sanitizer
+    build's other checks look for leaks."""
+    asan_options = os.environ.get("ASAN_OPTIONS", "")
+    return environment_without(*names, **values,
+                               ASAN_OPTIONS=f"{asan_options}:detect_leaks=0".lstrip(":"))
+
+
 @check("quiet")
 def a_whole_session_writes_and_prints_nothing(run):
     trace_path = os.path.join(run.folder, "strace.log")
-    program = StartedProgram(run, "kelvarin.log", wrapper=strace_writing_to(trace_path))
+    program = StartedProgram(run, "kelvarin.log", env=traced_environment(),
+                             wrapper=strace_writing_to(trace_path))
     for name in BUTTONS:
         program.wait_until_focused(program.window, "the main window")
         run_command_by_mouse(program, name)
@@ -278,7 +288,7 @@ def without_a_runtime_folder_the_toolkit_makes_one_and_says_so(run):
     temporary = private_folder(run, "tmp")
     trace_path = os.path.join(run.folder, "strace-no-runtime.log")
     program = StartedProgram(run, "kelvarin-no-runtime.log",
-                             env=environment_without("XDG_RUNTIME_DIR", TMPDIR=temporary),
+                             env=traced_environment("XDG_RUNTIME_DIR", TMPDIR=temporary),
                              wrapper=strace_writing_to(trace_path))
     run_command_by_mouse(program, "Format")
     status = program.close_and_wait(alt_f4, CLOSE_SECONDS)
