@@ -28,6 +28,7 @@ struct HeldMessage {
     QString text;
 };
 
+// The state of the watch over the toolkit's start; messages may come from its threads.
 struct Watch {
     std::mutex lock;
     std::string command;
@@ -67,19 +68,39 @@ std::string variableState(const char* variable, const char* value) {
     std::_Exit(1);
 }
 
+QMessageLogContext contextOf(const HeldMessage& message) {
+    return QMessageLogContext(nullptr, 0, nullptr, message.category.c_str());
+}
+
+// Inside a message handler the toolkit prints nothing more through its own, so a message
+// said there is formatted here as its handler would.
+void printAsTheToolkitWould(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    std::fprintf(stderr, "%s\n",
+                 qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+}
+
+// The toolkit's own variables that turn its warnings or critical messages fatal, as it
+// reads them, so that such a message is not held back from a program about to abort.
+bool endsTheProgram(QtMsgType type) {
+    return type == QtFatalMsg ||
+           (type == QtWarningMsg && qEnvironmentVariableIntValue("QT_FATAL_WARNINGS") != 0) ||
+           (type == QtCriticalMsg && qEnvironmentVariableIntValue("QT_FATAL_CRITICALS") != 0);
+}
+
 void holdOrReport(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtFatalMsg) {
-        if (message.contains(QStringView(noPlatformMark))) {
-            reportNoDisplay(message);
-        }
+    if (type == QtFatalMsg && message.contains(QStringView(noPlatformMark))) {
+        reportNoDisplay(message);
+    }
+    if (endsTheProgram(type)) {
         // Any other fatal message ends the program as the toolkit means it to, once what
         // was held has been said.
         const std::lock_guard guard(watch().lock);
         for (const HeldMessage& held : watch().held) {
-            std::fprintf(stderr, "%s\n", held.text.toLocal8Bit().constData());
+            printAsTheToolkitWould(held.type, contextOf(held), held.text);
         }
         watch().held.clear();
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        printAsTheToolkitWould(type, context, message);
         return;
     }
     const std::lock_guard guard(watch().lock);
@@ -127,8 +148,7 @@ DisplayFailureReport::~DisplayFailureReport() {
         held.swap(watch().held);
     }
     for (const HeldMessage& message : held) {
-        const QMessageLogContext context(nullptr, 0, nullptr, message.category.c_str());
-        qt_message_output(message.type, context, message.text);
+        qt_message_output(message.type, contextOf(message), message.text);
     }
 }
 
