@@ -45,8 +45,9 @@ class StartedProgram(Kelvarin):
                     return int(pid)
         return None
 
-    def run_each_command_by_keyboard(self):
-        """Every button once, each box dismissed with Return, seen through X alone."""
+    def run_each_command_seen_through_x(self):
+        """Every button clicked once and each of its boxes dismissed with Return, seen
+        through X alone."""
         for name in BUTTONS:
             self.wait_until_focused(self.window, "the main window")
             self.click_button(name)
@@ -70,6 +71,12 @@ def private_folder(run, name):
     folder = tempfile.mkdtemp(prefix=f"kelvarin-{name}-", dir=run.folder)
     os.chmod(folder, 0o700)
     return folder
+
+
+def runtime_folder():
+    """A runtime folder of the program's own, inside the run's (which the supervisor
+    removes), where a socket's path stays well inside the length a socket address holds."""
+    return tempfile.mkdtemp(prefix="program-", dir=os.environ["XDG_RUNTIME_DIR"])
 
 
 def processes_with(variable, value):
@@ -114,12 +121,12 @@ def files_under(folder):
 @check("nobus")
 def without_a_session_bus_nothing_is_started_or_written(run):
     home = private_folder(run, "home")
-    runtime_dir = private_folder(run, "runtime")
+    runtime_dir = runtime_folder()
     env = environment_without("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
                               HOME=home, XDG_RUNTIME_DIR=runtime_dir)
     try:
         program = StartedProgram(run, "nobus.log", env=env, accessible=False)
-        program.run_each_command_by_keyboard()
+        program.run_each_command_seen_through_x()
         program.end_by_closing()
     finally:
         strays = end_strays(run, home)
@@ -131,7 +138,7 @@ def without_a_session_bus_nothing_is_started_or_written(run):
 @check("nobus")
 def the_standard_bus_socket_is_used_where_it_exists(run):
     home = private_folder(run, "home")
-    runtime_dir = private_folder(run, "runtime")
+    runtime_dir = runtime_folder()
     address = f"unix:path={runtime_dir}/bus"
     run.desktop.spawn(["dbus-daemon", "--session", "--nofork", f"--address={address}"],
                       "socket-bus.log")
