@@ -1,6 +1,8 @@
 #include "runtime/application.h"
 
+#include "runtime/display_failure.h"
 #include "runtime/qt_text.h"
+#include "runtime/session_bus.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -45,6 +47,8 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
     arguments[1] = nullptr;
     argumentCount = 1;
 
+    useOnlyAnExistingSessionBus();
+    const DisplayFailureReport noDisplayReport(settings.command);
     auto application = std::make_unique<QApplication>(argumentCount, arguments);
     QApplication::setApplicationName(toQString(settings.title));
     QApplication::setApplicationVersion(fromUtf8(settings.version));

@@ -66,6 +66,7 @@ def run_check(run, check):
 def run_group(binary, folder, group):
     from checks import GROUPS
     import atspi_tree
+    import session_checks  # noqa: F401 (its groups join GROUPS)
 
     with Desktop(folder) as desktop:
         wait_until(atspi_tree.start_registry, 20, "the accessibility registry")

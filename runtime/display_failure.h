@@ -1,0 +1,26 @@
+// What the program says when the toolkit finds no display to open its window on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rt::detail {
+
+// While it lives (around the toolkit's construction), a platform that cannot start ends
+// the program with exit status 1 and one line on standard error in the program's words,
+// followed by the toolkit's list of the platforms it has, instead of the toolkit's
+// advice and an abort. Whatever else the toolkit says meanwhile is passed on as it would
+// have been once the toolkit has started.
+class DisplayFailureReport {
+public:
+    explicit DisplayFailureReport(std::string_view command);
+    ~DisplayFailureReport();
+    DisplayFailureReport(const DisplayFailureReport&) = delete;
+    DisplayFailureReport& operator=(const DisplayFailureReport&) = delete;
+};
+
+// The line printed, for the toolkit's platform variables as given (null where unset).
+std::string displayFailureLine(std::string_view command, const char* display,
+                               const char* waylandDisplay, const char* platform);
+
+} // namespace rt::detail

@@ -1,0 +1,308 @@
+"""Checks of what the program starts, writes and prints around its window: a session
+without a bus, no display at all, and a whole session under strace. Each starts the
+installed program itself, with the environment the case needs."""
+
+import os
+import pwd
+import re
+import resource
+import shutil
+import signal
+import subprocess
+import tempfile
+
+from checks import BOXES_OF, alt_f4, check, run_command_by_mouse
+from program import BUTTONS, START_SECONDS, WINDOW_TITLE, Kelvarin
+from session import CheckFailed, expect, run_tool, wait_until
+
+CLOSE_SECONDS = 10
+FAILED_START_SECONDS = 30
+
+
+class StartedProgram(Kelvarin):
+    """The installed program, started with an environment of the check's choosing and
+    perhaps under a wrapper (strace); the accessibility tree is waited for only where
+    the program has a bus to reach it through."""
+
+    def __init__(self, run, log_name, env=None, wrapper=(), accessible=True):
+        self.desktop, self.binary = run.desktop, run.binary
+        self.process = run.desktop.spawn([*wrapper, run.binary], log_name, env=env)
+        run.programs.append(self)
+        self.pid = wait_until(self._program_pid, START_SECONDS, "the program's process") \
+            if wrapper else self.process.pid
+        self.window = wait_until(self._main_window, START_SECONDS,
+                                 f"a window titled {WINDOW_TITLE!r}")
+        self.app = wait_until(self._registered_app, START_SECONDS,
+                              "the program's four buttons on the accessibility bus") \
+            if accessible else None
+
+    def _program_pid(self):
+        """The wrapper's child, once it runs the program."""
+        self._expect_running()
+        with open(f"/proc/{self.process.pid}/task/{self.process.pid}/children") as children:
+            for pid in children.read().split():
+                if os.path.realpath(f"/proc/{pid}/exe") == os.path.realpath(self.binary):
+                    return int(pid)
+        return None
+
+    def run_each_command_seen_through_x(self):
+        """Every button clicked once and each of its boxes dismissed with Return, seen
+        through X alone."""
+        for name in BUTTONS:
+            self.wait_until_focused(self.window, "the main window")
+            self.click_button(name)
+            for _ in BOXES_OF[name]:
+                boxes = wait_until(self.box_windows, 10, f"a box of {name}")
+                self.dismiss_box(boxes[0])
+
+    def end_by_closing(self):
+        status = self.close_and_wait(alt_f4, CLOSE_SECONDS)
+        expect(status == 0, f"the program ended with status {status}")
+        expect(not self.output(), f"the program wrote {self.output()!r}")
+
+
+def environment_without(*names, **values):
+    env = {key: value for key, value in os.environ.items() if key not in names}
+    env.update(values)
+    return env
+
+
+def private_folder(run, name):
+    folder = tempfile.mkdtemp(prefix=f"kelvarin-{name}-", dir=run.folder)
+    os.chmod(folder, 0o700)
+    return folder
+
+
+def runtime_folder():
+    """A runtime folder of the program's own, inside the run's (which the supervisor
+    removes), where a socket's path stays well inside the length a socket address holds."""
+    return tempfile.mkdtemp(prefix="program-", dir=os.environ["XDG_RUNTIME_DIR"])
+
+
+def processes_with(variable, value):
+    """Processes, by id and command line, whose environment holds variable=value."""
+    wanted = f"{variable}={value}".encode()
+    found = {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as environ:
+                if wanted not in environ.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{entry}/cmdline", "rb") as cmdline:
+                found[int(entry)] = cmdline.read().replace(b"\0", b" ").decode(errors="replace")
+        except OSError:
+            continue
+    return found
+
+
+def end_strays(run, home):
+    """Ends the run's programs, then whatever else still runs with this home and returns
+    it: a bus started on the program's behalf leaves the desktop's process session, so
+    the desktop would not end it."""
+    run.end_programs()
+    strays = processes_with("HOME", home)
+    for pid in strays:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+    return strays
+
+
+def files_under(folder):
+    return sorted(os.path.relpath(os.path.join(root, name), folder)
+                  for root, dirs, files in os.walk(folder) for name in dirs + files)
+
+
+# --- Without a session bus ------------------------------------------------------------
+
+@check("nobus")
+def without_a_session_bus_nothing_is_started_or_written(run):
+    home = private_folder(run, "home")
+    runtime_dir = runtime_folder()
+    env = environment_without("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                              HOME=home, XDG_RUNTIME_DIR=runtime_dir)
+    try:
+        program = StartedProgram(run, "nobus.log", env=env, accessible=False)
+        program.run_each_command_seen_through_x()
+        program.end_by_closing()
+    finally:
+        strays = end_strays(run, home)
+    expect(not strays, f"still running after the program ended: {strays}")
+    expect(not files_under(home), f"written under HOME: {files_under(home)}")
+    expect(not files_under(runtime_dir), f"written under XDG_RUNTIME_DIR: {files_under(runtime_dir)}")
+
+
+@check("nobus")
+def the_standard_bus_socket_is_used_where_it_exists(run):
+    home = private_folder(run, "home")
+    runtime_dir = runtime_folder()
+    address = f"unix:path={runtime_dir}/bus"
+    run.desktop.spawn(["dbus-daemon", "--session", "--nofork", f"--address={address}"],
+                      "socket-bus.log")
+    wait_until(lambda: os.path.exists(f"{runtime_dir}/bus"), 10, "the bus at XDG_RUNTIME_DIR/bus")
+    env = environment_without("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                              HOME=home, XDG_RUNTIME_DIR=runtime_dir)
+    try:
+        program = StartedProgram(run, "kelvarin.log", env=env, accessible=False)
+        wait_until(lambda: program.pid in bus_client_pids(address), 10,
+                   "the program among the clients of the bus at XDG_RUNTIME_DIR/bus")
+        program.end_by_closing()
+    finally:
+        strays = end_strays(run, home)
+    expect(not strays, f"still running after the program ended: {strays}")
+    expect(not files_under(home), f"written under HOME: {files_under(home)}")
+
+
+def bus_client_pids(address):
+    """The process ids of the bus's clients; a client gone between the two calls is left out."""
+    def call(method, *arguments):
+        return run_tool(["dbus-send", f"--bus={address}", "--print-reply",
+                         "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                         f"org.freedesktop.DBus.{method}", *arguments], check=False)
+    pids = set()
+    for name in re.findall(r'string "(:[^"]+)"', call("ListNames")):
+        reply = call("GetConnectionUnixProcessID", f"string:{name}")
+        pids.update(int(pid) for pid in re.findall(r"uint32 (\d+)", reply))
+    return pids
+
+
+# --- Without a display ------------------------------------------------------------------
+
+def unused_display():
+    """A display number no X server here has taken."""
+    for number in range(400, 500):
+        if not any(os.path.exists(path) for path in (f"/tmp/.X11-unix/X{number}", f"/tmp/.X{number}-lock")):
+            return f":{number}"
+    raise CheckFailed("no unused display number between 400 and 499")
+
+
+def no_display_cases(run):
+    """(what, environment changes, the line expected first on standard error)."""
+    dead = unused_display()
+    return [
+        ("no display variable", {},
+         "kelvarin: cannot open a display: no X11 or Wayland display is available "
+         "(DISPLAY and WAYLAND_DISPLAY are unset)"),
+        ("a display that does not answer", {"DISPLAY": dead},
+         f"kelvarin: cannot open a display: the X11 display \"{dead}\" (DISPLAY) could not be "
+         "opened and WAYLAND_DISPLAY is unset"),
+        ("an unknown platform", {"DISPLAY": run.desktop.display, "QT_QPA_PLATFORM": "nosuchplatform"},
+         "kelvarin: cannot open a display: the platform \"nosuchplatform\" named by "
+         f"QT_QPA_PLATFORM could not be started (DISPLAY is \"{run.desktop.display}\", "
+         "WAYLAND_DISPLAY is unset)"),
+    ]
+
+
+def allow_core_files():
+    resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+
+
+@check("nodisplay")
+def without_a_display_one_line_and_status_1(run):
+    faults = []
+    for what, changes, line in no_display_cases(run):
+        scratch = private_folder(run, "scratch")
+        env = environment_without("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                                  "XDG_SESSION_TYPE", **changes)
+        result = subprocess.run([run.binary], env=env, cwd=scratch, preexec_fn=allow_core_files,
+                                stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                timeout=FAILED_START_SECONDS)
+        said = result.stderr.splitlines()
+        if result.returncode != 1:
+            faults.append(f"{what}: exit status {result.returncode}, not 1")
+        if not said or said[0] != line:
+            faults.append(f"{what}: standard error begins {said[:1]}, not [{line!r}]")
+        # The toolkit's list of its platforms may follow; its advice to reinstall may not.
+        if any(not text.startswith("Available platform plugins are:") for text in said[1:]):
+            faults.append(f"{what}: more on standard error than the list of platforms: {said[1:]}")
+        if result.stdout:
+            faults.append(f"{what}: wrote {result.stdout!r} on standard output")
+        if files_under(scratch):
+            faults.append(f"{what}: left {files_under(scratch)} in its working folder")
+        shutil.rmtree(scratch)
+    expect(not faults, "; ".join(faults))
+
+
+# --- A whole session, quiet ----------------------------------------------------------------
+
+# System calls that change the file system whenever they succeed, and the flags that make
+# an open one that writes or creates.
+CHANGING_CALLS = {
+    "creat", "mkdir", "mkdirat", "rmdir", "rename", "renameat", "renameat2", "unlink",
+    "unlinkat", "link", "linkat", "symlink", "symlinkat", "mknod", "mknodat", "truncate",
+    "chmod", "fchmodat", "chown", "lchown", "fchownat", "utime", "utimes", "utimensat",
+    "futimesat", "setxattr", "lsetxattr", "removexattr", "lremovexattr",
+}
+OPEN_CALLS = {"open", "openat", "openat2"}
+WRITING_FLAGS = re.compile(r"\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND)\b")
+TRACED_CALLS = "%file,bind"
+CALL_LINE = re.compile(r"^(\d+)\s+(\w+)\((.*)$")
+
+
+def file_changes(trace_path):
+    """The successful calls in an strace log (-f -z) that write to or create a file."""
+    changes = []
+    with open(trace_path, encoding="utf-8", errors="replace") as trace:
+        for line in trace:
+            match = CALL_LINE.match(line)
+            if not match:
+                continue
+            name, arguments = match.group(2), match.group(3)
+            if name in CHANGING_CALLS or \
+                    (name in OPEN_CALLS and WRITING_FLAGS.search(arguments)) or \
+                    (name == "bind" and 'sun_path="' in arguments and 'sun_path=@' not in arguments):
+                changes.append(line.strip())
+    return changes
+
+
+def strace_writing_to(trace_path):
+    """strace over the program and its children, logging only the calls that succeed."""
+    return ["strace", "-f", "-qq", "-z", "-e", f"trace={TRACED_CALLS}", "-o", trace_path]
+
+
+def traced_environment(*names, **values):
+    """The environment for a program under strace. A sanitized build's leak checker cannot
+    work under ptrace and would fail the run, so it is left out there; the sanitizer
+    build's other checks look for leaks."""
+    asan_options = os.environ.get("ASAN_OPTIONS", "")
+    return environment_without(*names, **values,
+                               ASAN_OPTIONS=f"{asan_options}:detect_leaks=0".lstrip(":"))
+
+
+@check("quiet")
+def a_whole_session_writes_and_prints_nothing(run):
+    trace_path = os.path.join(run.folder, "strace.log")
+    program = StartedProgram(run, "kelvarin.log", env=traced_environment(),
+                             wrapper=strace_writing_to(trace_path))
+    for name in BUTTONS:
+        program.wait_until_focused(program.window, "the main window")
+        run_command_by_mouse(program, name)
+    status = program.close_and_wait(alt_f4, CLOSE_SECONDS)
+    expect(status == 0, f"the program (under strace) ended with status {status}")
+    changes, output = file_changes(trace_path), program.output()
+    expect(not changes and not output,
+           f"the session wrote to the file system: {changes}; and printed: {output!r}")
+
+
+@check("quiet")
+def without_a_runtime_folder_the_toolkit_makes_one_and_says_so(run):
+    """What the README says of a session without XDG_RUNTIME_DIR: the toolkit looks there
+    at start for the mark of a sandbox, so it makes a folder of its own under the
+    temporary folder and says so; nothing else is written or printed."""
+    temporary = private_folder(run, "tmp")
+    trace_path = os.path.join(run.folder, "strace-no-runtime.log")
+    program = StartedProgram(run, "kelvarin-no-runtime.log",
+                             env=traced_environment("XDG_RUNTIME_DIR", TMPDIR=temporary),
+                             wrapper=strace_writing_to(trace_path))
+    run_command_by_mouse(program, "Format")
+    status = program.close_and_wait(alt_f4, CLOSE_SECONDS)
+    expect(status == 0, f"the program (under strace) ended with status {status}")
+    folder = f"{temporary}/runtime-{pwd.getpwuid(os.geteuid()).pw_name}"
+    changes = [re.sub(r"^\d+\s+", "", line) for line in file_changes(trace_path)]
+    expect(changes == [f'mkdir("{folder}", 0700) = 0'],
+           f"without XDG_RUNTIME_DIR the changes were {changes}, not {folder} made alone")
+    said = f"QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '{folder}'\n"
+    expect(program.output() == said, f"without XDG_RUNTIME_DIR it printed {program.output()!r}, not {said!r}")
