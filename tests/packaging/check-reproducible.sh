@@ -9,7 +9,8 @@ set -euo pipefail
 build=$1 source=$2 jobs=$3
 shift 3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# A package still being made when the script stops early is waited for.
+trap 'wait; rm -rf "$work"' EXIT
 unset SOURCE_DATE_EPOCH
 
 package() { # BUILD_DIR OUT_DIR: the path of the package made there
@@ -19,13 +20,17 @@ package() { # BUILD_DIR OUT_DIR: the path of the package made there
     find "$2" -maxdepth 1 -name '*.deb'
 }
 
-first=$(package "$build" "$work/first")
-# The wall clock moves on before the second build begins.
+# The first package is made while the second build runs, which begins a second later, so
+# that the two builds' files and packages are all made at different times.
+package "$build" "$work/first" >"$work/first.path" &
+packaging=$!
 sleep 1
 again="$work/a-second-build-folder"
 cmake -S "$source" -B "$again" -DKELVARIN_BUILD_TESTS=OFF "$@" >"$work/configure.log" 2>&1 ||
     { cat "$work/configure.log" >&2; exit 1; }
 cmake --build "$again" -j "$jobs" >"$work/build.log" 2>&1 || { cat "$work/build.log" >&2; exit 1; }
+wait "$packaging"
+first=$(cat "$work/first.path")
 second=$(package "$again" "$work/second")
 
 sha256sum "$first" "$second"
