@@ -25,3 +25,6 @@ set(KELVARIN_LICENSE_TEXT "All rights reserved.")
 set(KELVARIN_DESKTOP_CATEGORIES "Utility;")
 set(KELVARIN_DESKTOP_KEYWORDS "average;kilograms;pounds;lines;format;")
 set(KELVARIN_PACKAGE_SECTION "utils")
+# Packages the program works without but that a desktop user wants: Qt's Wayland platform
+# plugin, without which a Wayland desktop shows the window only through XWayland.
+set(KELVARIN_PACKAGE_RECOMMENDS "qt6-wayland")
