@@ -123,8 +123,9 @@ public:
 
     QAccessibleInterface* child(int index) const override {
         const QList<QWidget*> parts = visibleParts();
-        return index >= 0 && index < parts.size() ? QAccessible::queryAccessibleInterface(parts[index])
-                                                  : nullptr;
+        return index >= 0 && index < parts.size()
+                   ? QAccessible::queryAccessibleInterface(parts[index])
+                   : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {

@@ -43,7 +43,8 @@ TEST_F(FormAccessibility, OffersTheButtonsInTabOrderLeftToRight) {
         EXPECT_EQ(form->indexOfChild(child), i);
         ASSERT_NE(child->parent(), nullptr);
         EXPECT_EQ(child->parent()->object(), &window);
-        EXPECT_GT(child->rect().left(), previousLeft) << child->text(QAccessible::Name).toStdString();
+        EXPECT_GT(child->rect().left(), previousLeft)
+            << child->text(QAccessible::Name).toStdString();
         previousLeft = child->rect().left();
     }
     const std::string inTabOrder = "cmdAverage cmdKg cmdLine cmdFormat";

@@ -76,40 +76,45 @@ TEST(MessageBoxFrame, IsWideEnoughForItsTitleBesideTheTitleBarsButtons) {
     for (const TitleCase& c : titleCases) {
         SCOPED_TRACE(c.name);
         const QString title = QString::fromStdU16String(c.title);
-        const bool seen = whileOpen([&] { showPrompt(c.prompt, c.title); }, [&](QMessageBox& box) {
-            EXPECT_GE(box.width(), leastWidthFor(title));
-            // The toolkit lays the box out again on many occasions; it stays as wide.
-            QApplication::sendPostedEvents();
-            box.adjustSize();
-            QEvent layoutRequest(QEvent::LayoutRequest);
-            QApplication::sendEvent(&box, &layoutRequest);
-            EXPECT_GE(box.width(), leastWidthFor(title));
-            // The prompt is still shown whole, on one line.
-            for (const QLabel* label : box.findChildren<QLabel*>()) {
-                if (label->text() == QString::fromStdU16String(c.prompt)) {
-                    EXPECT_TRUE(label->isVisible());
-                    EXPECT_GE(label->width(), label->sizeHint().width());
-                    EXPECT_EQ(label->text().count('\n'), 0);
-                }
-            }
-        });
+        const bool seen =
+            whileOpen([&] { showPrompt(c.prompt, c.title); },
+                      [&](QMessageBox& box) {
+                          EXPECT_GE(box.width(), leastWidthFor(title));
+                          // The toolkit lays the box out again on many occasions; it stays as wide.
+                          QApplication::sendPostedEvents();
+                          box.adjustSize();
+                          QEvent layoutRequest(QEvent::LayoutRequest);
+                          QApplication::sendEvent(&box, &layoutRequest);
+                          EXPECT_GE(box.width(), leastWidthFor(title));
+                          // The prompt is still shown whole, on one line.
+                          for (const QLabel* label : box.findChildren<QLabel*>()) {
+                              if (label->text() == QString::fromStdU16String(c.prompt)) {
+                                  EXPECT_TRUE(label->isVisible());
+                                  EXPECT_GE(label->width(), label->sizeHint().width());
+                                  EXPECT_EQ(label->text().count('\n'), 0);
+                              }
+                          }
+                      });
         EXPECT_TRUE(seen);
     }
 }
 
 TEST(MessageBoxFrame, IsFixedInSizeWithOnlyATitleAndCloseOnItsFrame) {
-    const bool seen = whileOpen([] { showPrompt(u"123-45-6789", u"Kelvarin"); }, [](QMessageBox& box) {
-        EXPECT_EQ(box.minimumSize(), box.maximumSize());
-        EXPECT_EQ(box.size(), box.minimumSize());
-        // Widened, it is still centred where the toolkit places a box of no window.
-        EXPECT_NEAR(box.geometry().center().x(), box.screen()->availableGeometry().center().x(), 1);
-        const Qt::WindowFlags flags = box.windowFlags();
-        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
-        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-        EXPECT_FALSE(flags.testFlag(Qt::WindowFullscreenButtonHint));
-    });
+    const bool seen = whileOpen([] { showPrompt(u"123-45-6789", u"Kelvarin"); },
+                                [](QMessageBox& box) {
+                                    EXPECT_EQ(box.minimumSize(), box.maximumSize());
+                                    EXPECT_EQ(box.size(), box.minimumSize());
+                                    // Widened, it is still centred where the toolkit places a box
+                                    // of no window.
+                                    EXPECT_NEAR(box.geometry().center().x(),
+                                                box.screen()->availableGeometry().center().x(), 1);
+                                    const Qt::WindowFlags flags = box.windowFlags();
+                                    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+                                    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+                                    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+                                    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+                                    EXPECT_FALSE(flags.testFlag(Qt::WindowFullscreenButtonHint));
+                                });
     EXPECT_TRUE(seen);
 }
 
@@ -158,7 +163,8 @@ TEST(MessageBoxAccessibility, OffersOnlyTheVisiblePromptAndOk) {
                 // Focus is reported by the part that has it alone.
                 EXPECT_EQ(part->state().focused, widget == QApplication::focusWidget())
                     << "role " << part->role();
-                if (part->role() == QAccessible::Button || part->role() == QAccessible::StaticText) {
+                if (part->role() == QAccessible::Button ||
+                    part->role() == QAccessible::StaticText) {
                     spoken << name;
                 }
             }
