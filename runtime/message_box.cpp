@@ -53,13 +53,13 @@ QStyle* buttonRowStyle() {
     return style;
 }
 
-// How wide a box must be for a window manager to show its whole title: the title in the
-// title bar's font, bold as most title bars set it, beside the buttons window managers
-// draw there (window menu, minimise, maximise and close: openbox draws all four even on
-// a box that can be neither minimised nor maximised), each about as wide as the bar is
-// high, and the bar about one and a half lines of its font high, with a line's height of
-// padding around the title. Where the platform names no title-bar font, Qt gives its
-// default font, which is no smaller than the usual title-bar fonts.
+// How wide a box must be for a window manager to show its whole title: the title in
+// the title bar's font, bold as most title bars set it, beside the buttons window
+// managers draw there (window menu, minimise, maximise and close; openbox draws all four
+// on a box, maximise included, though the box's hints and fixed size keep it from being
+// maximised), each about as wide as the bar is high, the bar about one and a half lines
+// of its font high, and a line's height of padding around the title. Where the platform
+// names no title-bar font, Qt gives its default font, no smaller than usual title fonts.
 int widthShowingTitle(const QString& title) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
@@ -69,13 +69,12 @@ int widthShowingTitle(const QString& title) {
     return metrics.horizontalAdvance(title) + titleBarButtons * buttonWidth + metrics.height();
 }
 
-// QMessageBox fixes its size to its text each time it lays itself out (when shown and at
-// every layout request), leaving only 50 px of its own title bar font beside the title
-// for the title bar's buttons, so window managers cut the title of a box with a short
-// prompt: openbox shows "..." for "Kelvarin" above "123-45-6789", and a plain
-// QMessageBox shows it as well. This box widens itself after each of those layouts,
-// keeping the prompt and OK as they were, and when first shown stays centred where the
-// toolkit placed it.
+// QMessageBox fixes its size to its text each time it lays itself out (when shown and
+// at every layout request), leaving too little room beside the title for the title
+// bar's buttons, so window managers cut the title of a box with a short prompt: openbox
+// shows "..." for "Kelvarin" above "123-45-6789", and a plain QMessageBox shows it as
+// well. This box widens itself after each of those layouts, keeping the prompt and OK as
+// they were, and when first shown stays centred where the toolkit placed it.
 class BoxShowingItsTitle final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -99,10 +98,11 @@ protected:
 };
 
 // Screen readers read a box's tree as it is offered. Qt offers every child widget of a
-// box, the hidden label that holds the icon of a box with an icon included (an unnamed
-// label at 0,0), and the row of buttons as an unnamed panel that reports itself focused
-// whenever its OK button has the focus. A box offers its visible parts only, with its
-// title as its name and its prompt as its value, as Qt's own box does.
+// box: the hidden label that would hold the icon of a box without one (an unnamed label
+// at 0,0), and the row of buttons as an unnamed panel that reports itself focused
+// whenever its OK button has the focus; a plain QMessageBox shows the same tree on the
+// accessibility bus. A box offers its visible parts only, with its title as its name
+// and its prompt as its value, as Qt's own box does.
 class AccessibleBox final : public QAccessibleWidget {
 public:
     explicit AccessibleBox(QMessageBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
