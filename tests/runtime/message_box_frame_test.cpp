@@ -72,30 +72,33 @@ const TitleCase titleCases[] = {
     {"a long title", u"No Errors", u"A title much longer than the prompt below it"},
 };
 
+void expectTitleRoomAndWholePrompt(QMessageBox& box, const TitleCase& c) {
+    const QString title = QString::fromStdU16String(c.title);
+    EXPECT_GE(box.width(), leastWidthFor(title));
+    // The toolkit lays the box out again on many occasions; it stays as wide.
+    QApplication::sendPostedEvents();
+    box.adjustSize();
+    QEvent layoutRequest(QEvent::LayoutRequest);
+    QApplication::sendEvent(&box, &layoutRequest);
+    EXPECT_GE(box.width(), leastWidthFor(title));
+    // The prompt is still shown whole, on one line.
+    int prompts = 0;
+    for (const QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() == QString::fromStdU16String(c.prompt)) {
+            ++prompts;
+            EXPECT_TRUE(label->isVisible());
+            EXPECT_GE(label->width(), label->sizeHint().width());
+            EXPECT_LT(label->height(), 2 * label->fontMetrics().height());
+        }
+    }
+    EXPECT_EQ(prompts, 1);
+}
+
 TEST(MessageBoxFrame, IsWideEnoughForItsTitleBesideTheTitleBarsButtons) {
     for (const TitleCase& c : titleCases) {
         SCOPED_TRACE(c.name);
-        const QString title = QString::fromStdU16String(c.title);
-        const bool seen =
-            whileOpen([&] { showPrompt(c.prompt, c.title); },
-                      [&](QMessageBox& box) {
-                          EXPECT_GE(box.width(), leastWidthFor(title));
-                          // The toolkit lays the box out again on many occasions; it stays as wide.
-                          QApplication::sendPostedEvents();
-                          box.adjustSize();
-                          QEvent layoutRequest(QEvent::LayoutRequest);
-                          QApplication::sendEvent(&box, &layoutRequest);
-                          EXPECT_GE(box.width(), leastWidthFor(title));
-                          // The prompt is still shown whole, on one line.
-                          for (const QLabel* label : box.findChildren<QLabel*>()) {
-                              if (label->text() == QString::fromStdU16String(c.prompt)) {
-                                  EXPECT_TRUE(label->isVisible());
-                                  EXPECT_GE(label->width(), label->sizeHint().width());
-                                  EXPECT_EQ(label->text().count('\n'), 0);
-                              }
-                          }
-                      });
-        EXPECT_TRUE(seen);
+        EXPECT_TRUE(whileOpen([&] { showPrompt(c.prompt, c.title); },
+                              [&](QMessageBox& box) { expectTitleRoomAndWholePrompt(box, c); }));
     }
 }
 
