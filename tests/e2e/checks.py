@@ -195,10 +195,15 @@ def each_click_shows_its_boxes(run):
         program.wait_until_no_box()
 
 
+def pixel_rows(shot, rect):
+    return [[shot.pixel(rect.x + px, rect.y + py) for px in range(rect.width)]
+            for py in range(rect.height)]
+
+
 def title_ink_columns(shot, bar):
     """The columns of the title bar where something is drawn on the bar's background, the
     background of a row being its most common colour."""
-    rows = [[shot.pixel(bar.x + px, bar.y + py) for px in range(bar.width)] for py in range(bar.height)]
+    rows = pixel_rows(shot, bar)
     backgrounds = [max(set(row), key=row.count) for row in rows]
     return [px for px in range(bar.width)
             if any(row[px] != bg for row, bg in zip(rows, backgrounds))]
@@ -219,8 +224,7 @@ def drawn_title(run):
         middle = [px for px in title_ink_columns(shot, bar) if 100 <= px < bar.width - 100]
         expect(middle, "the reference window shows no title")
         text = Rect(bar.x + middle[0], bar.y, middle[-1] - middle[0] + 1, bar.height)
-        return [[shot.pixel(text.x + px, text.y + py) for px in range(text.width)]
-                for py in range(text.height)]
+        return pixel_rows(shot, text)
     finally:
         run.desktop.end(reference)
 
@@ -228,7 +232,7 @@ def drawn_title(run):
 def shows_whole(shot, bar, title):
     """Whether the title bar shows the title's pixels somewhere along it."""
     width = len(title[0])
-    rows = [[shot.pixel(bar.x + px, bar.y + py) for px in range(bar.width)] for py in range(bar.height)]
+    rows = pixel_rows(shot, bar)
     return len(rows) == len(title) and any(
         all(row[offset:offset + width] == line for row, line in zip(rows, title))
         for offset in range(bar.width - width + 1))
