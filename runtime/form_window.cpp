@@ -20,10 +20,52 @@ QColor toQColor(Colour colour) {
 }
 
 // Screen readers announce a form as a window; Qt would offer a plain top-level widget
-// as a filler.
+// as a filler. They read and walk a window's children in the order offered, which for
+// Qt is the order the widgets were created in, while a person meets them in tab order:
+// this offers the buttons in tab order, ahead of any other part.
+class AccessibleForm final : public QAccessibleWidget {
+public:
+    explicit AccessibleForm(FormWindow* form) : QAccessibleWidget(form, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(parts().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<QWidget*> offered = parts();
+        if (index < 0 || index >= static_cast<int>(offered.size())) {
+            return nullptr;
+        }
+        return QAccessible::queryAccessibleInterface(offered[static_cast<std::size_t>(index)]);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child) {
+            return -1;
+        }
+        const std::vector<QWidget*> offered = parts();
+        const auto found = std::find(offered.begin(), offered.end(), child->object());
+        return found == offered.end() ? -1 : static_cast<int>(found - offered.begin());
+    }
+
+private:
+    std::vector<QWidget*> parts() const {
+        std::vector<QWidget*> offered;
+        const auto& form = static_cast<const FormWindow&>(*widget());
+        for (QPushButton* button : form.buttonsInTabOrder()) {
+            offered.push_back(button);
+        }
+        for (QWidget* part : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!part->isWindow() &&
+                std::find(offered.begin(), offered.end(), part) == offered.end()) {
+                offered.push_back(part);
+            }
+        }
+        return offered;
+    }
+};
+
 QAccessibleInterface* accessibleForm(const QString&, QObject* object) {
     if (auto* form = dynamic_cast<FormWindow*>(object)) {
-        return new QAccessibleWidget(form, QAccessible::Window);
+        return new AccessibleForm(form);
     }
     return nullptr;
 }
@@ -70,6 +112,14 @@ void FormWindow::finishLoading() {
     if (!buttonsByTabIndex_.empty()) {
         buttonsByTabIndex_.front().second->setFocus();
     }
+}
+
+std::vector<QPushButton*> FormWindow::buttonsInTabOrder() const {
+    std::vector<QPushButton*> buttons;
+    for (const auto& [tabIndex, button] : buttonsByTabIndex_) {
+        buttons.push_back(button);
+    }
+    return buttons;
 }
 
 QPushButton* FormWindow::button(std::string_view name) const {

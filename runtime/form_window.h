@@ -29,6 +29,8 @@ public:
     // Chains the tab order by tab index and gives the lowest the focus.
     void finishLoading();
     QPushButton* button(std::string_view name) const;
+    // In tab order once loading has finished, in the order added until then.
+    std::vector<QPushButton*> buttonsInTabOrder() const;
 
     void setDrawingColour(Colour colour) { drawingColour_ = colour; }
     Colour drawingColour() const { return drawingColour_; }

@@ -1,6 +1,8 @@
 """The checks, each a small named function in one group. A check starts its own copies of
 the installed program through run.start() and sees them only from outside."""
 
+import subprocess
+
 import atspi_tree as tree
 import xwindows as x
 from program import BOX_TITLE, BUTTON_PLACES, BUTTONS, WINDOW_TITLE
@@ -168,6 +170,16 @@ def buttons_have_roles_names_and_focus(run):
     ready(program)
 
 
+@check("window")
+def screen_reader_meets_the_buttons_in_tab_order(run):
+    program = run.start()
+    children = tree.children(program.main_node())
+    offered = [node.name for node in children]
+    expect(offered == list(BUTTONS), f"the window offers its buttons as {offered}, not {list(BUTTONS)}")
+    lefts = [tree.extents(node).x for node in children]
+    expect(lefts == sorted(lefts), f"the buttons offered stand at x = {lefts}, not left to right")
+
+
 # --- Mouse -------------------------------------------------------------------------------
 
 @check("mouse")
@@ -179,6 +191,110 @@ def each_click_shows_its_boxes(run):
         for text in BOXES_OF[name]:
             box_window = program.wait_for_box(text)
             expect_box_identity(program, box_window)
+            program.dismiss_box(box_window)
+        program.wait_until_no_box()
+
+
+def pixel_rows(shot, rect):
+    return [[shot.pixel(rect.x + px, rect.y + py) for px in range(rect.width)]
+            for py in range(rect.height)]
+
+
+def title_ink_columns(shot, bar):
+    """The columns of the title bar where something is drawn on the bar's background, the
+    background of a row being its most common colour."""
+    rows = pixel_rows(shot, bar)
+    backgrounds = [max(set(row), key=row.count) for row in rows]
+    return [px for px in range(bar.width)
+            if any(row[px] != bg for row, bg in zip(rows, backgrounds))]
+
+
+def drawn_title(run):
+    """The box title as the window manager draws it in full in an active title bar: the
+    pixels of a wide window of ours titled alike, from the first to the last column of the
+    title's text."""
+    reference = run.desktop.spawn(["xmessage", "-title", BOX_TITLE, "-geometry", "600x60+300+400",
+                                   "reference"], "xmessage.log")
+    try:
+        window = wait_until(lambda: x.windows_titled(BOX_TITLE), 10, "the reference window")[0]
+        wait_until(lambda: x.input_focus() == window, 10, "the keyboard focus on the reference window")
+        bar = x.title_bar_rect(window)
+        shot = still_shot(run, "title-reference")
+        # Clear of the window menu at the left and the buttons at the right.
+        middle = [px for px in title_ink_columns(shot, bar) if 100 <= px < bar.width - 100]
+        expect(middle, "the reference window shows no title")
+        text = Rect(bar.x + middle[0], bar.y, middle[-1] - middle[0] + 1, bar.height)
+        return pixel_rows(shot, text)
+    finally:
+        run.desktop.end(reference)
+
+
+def shows_whole(shot, bar, title):
+    """Whether the title bar shows the title's pixels somewhere along it."""
+    width = len(title[0])
+    rows = pixel_rows(shot, bar)
+    return len(rows) == len(title) and any(
+        all(row[offset:offset + width] == line for row, line in zip(rows, title))
+        for offset in range(bar.width - width + 1))
+
+
+MWM_FUNCTIONS, MWM_DECORATIONS = 1, 2  # flags of _MOTIF_WM_HINTS: which fields count
+MWM_ALL, MWM_FUNCTION_MAXIMIZE, MWM_DECORATION_MAXIMIZE = 1, 0x10, 0x40
+
+
+def maximise_offered(box_window):
+    """What of the box's hints offers to maximise it, as window managers read them."""
+    offers = [action for action in x.property_atoms(box_window, "_NET_WM_ALLOWED_ACTIONS")
+              if action.startswith("_NET_WM_ACTION_MAXIMIZE")]
+    motif = x.property_numbers(box_window, "_MOTIF_WM_HINTS")
+    expect(len(motif) == 5, f"the box has no window hints for its frame: {motif}")
+    flags, functions, decorations = motif[:3]
+    # With the ALL bit set, the bits that follow name what is left out.
+    for field, present, maximise, what in ((functions, flags & MWM_FUNCTIONS, MWM_FUNCTION_MAXIMIZE,
+                                            "a maximise function"),
+                                           (decorations, flags & MWM_DECORATIONS,
+                                            MWM_DECORATION_MAXIMIZE, "a maximise button")):
+        if not present or bool(field & MWM_ALL) != bool(field & maximise):
+            offers.append(f"_MOTIF_WM_HINTS {motif} ask for {what}")
+    return offers
+
+
+def box_part_faults(box):
+    """What a screen reader meets in the box beyond its prompt and OK: hidden parts, unnamed
+    parts that report the focus, parts not shown."""
+    faults = []
+    for node in tree.descendants(box):
+        states = tree.states(node)
+        if not {"showing", "visible"} <= states:
+            faults.append(f"{tree.describe(node)} is offered but not shown ({sorted(states)})")
+        if "focused" in states and not node.name:
+            faults.append(f"{tree.describe(node)} has no name and reports the focus")
+    spoken = [(tree.role(n), n.name) for n in tree.descendants(box)
+              if tree.role(n) in ("label", "push button")]
+    return faults, spoken
+
+
+@check("mouse")
+def boxes_show_their_whole_title_offer_no_maximise_and_only_their_visible_parts(run):
+    title = drawn_title(run)
+    program = run.start()
+    ready(program)
+    for name in BUTTONS:
+        program.click_button(name)
+        for text in BOXES_OF[name]:
+            box_window = program.wait_for_box(text)
+            program.wait_until_focused(box_window, "the box")
+            bar = x.title_bar_rect(box_window)
+            shot = still_shot(run, f"box-title-{name}")
+            expect(shows_whole(shot, bar, title),
+                   f"the title bar of the box {text!r} ({bar.width} px wide) does not show "
+                   f"{BOX_TITLE!r} in full (see {shot.path})")
+            offers = maximise_offered(box_window)
+            expect(not offers, f"the box {text!r} offers to be maximised: {offers}")
+            faults, spoken = box_part_faults(program.boxes()[0])
+            expect(not faults, f"the box {text!r}: {faults}")
+            expect(spoken == [("label", text), ("push button", "OK")],
+                   f"a screen reader meets {spoken} in the box {text!r}")
             program.dismiss_box(box_window)
         program.wait_until_no_box()
 
@@ -394,3 +510,57 @@ def shrinking_the_window_moves_no_button(run):
         faults = frame_faults(shot, client, place, background(shot, client))
         expect(not faults, f"{name} not where it was after shrinking: {faults[:5]}")
     run_command_by_mouse(program, "Average")
+
+
+@check("lifecycle")
+def closing_the_window_while_a_box_is_open_waits_for_the_box(run):
+    # The box is modal over the window: the window manager's close request for the window
+    # is not taken while the box is open, and the box stays. After OK, closing ends the
+    # program.
+    program = run.start()
+    ready(program)
+    program.click_button("Format")
+    box_window = program.wait_for_box(BOXES_OF["Format"][0])
+    x.close_through_window_manager(program.window)
+    try:
+        program.process.wait(timeout=CLOSE_SECONDS)
+    except subprocess.TimeoutExpired:
+        pass
+    expect(program.process.poll() is None,
+           f"the program ended with status {program.process.poll()} while its box was open")
+    expect(program.box_texts() == BOXES_OF["Format"], f"open boxes {program.box_texts()}")
+    expect(program.window in x.windows_of(program.pid), "the window went while its box was open")
+    program.dismiss_box(box_window)
+    program.wait_until_no_box()
+    program.wait_until_focused(program.window, "the main window")
+    expect_quiet_end(program, close_box)
+
+
+@check("lifecycle")
+def shrinking_to_nothing_and_growing_back_shows_every_button_where_it_was(run):
+    # The window has no least size: shrunk below its row of buttons it cuts them off, and
+    # grown again shows each where it was, drawn whole.
+    program = run.start()
+    ready(program)
+    x.resize_window(program.window, 1, 1)
+    wait_until(lambda: program.client_rect().width <= 8 and program.client_rect().height <= 8,
+               10, "the client area to shrink to almost nothing")
+    x.resize_window(program.window, *CLIENT_SIZE)
+    wait_until(lambda: (program.client_rect().width, program.client_rect().height) == CLIENT_SIZE,
+               10, f"the client area to grow back to {CLIENT_SIZE}")
+    expect(relative_button_rects(program) == BUTTON_PLACES,
+           f"buttons at {relative_button_rects(program)} after shrinking and growing")
+    client = program.client_rect()
+    shots = []
+
+    def buttons_drawn():
+        shots.append(still_shot(run, "grown-back"))
+        return all(not frame_faults(shots[-1], client, place, background(shots[-1], client))
+                   for place in BUTTON_PLACES.values())
+    try:
+        wait_until(buttons_drawn, 10, "every button drawn where it was")
+    except CheckFailed:
+        faults = {name: frame_faults(shots[-1], client, place, background(shots[-1], client))[:3]
+                  for name, place in BUTTON_PLACES.items()}
+        raise CheckFailed(f"buttons not drawn after growing back: {faults}")
+    run_command_by_mouse(program, "Kilograms")

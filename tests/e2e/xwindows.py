@@ -121,3 +121,31 @@ class Screenshot:
         return {(x, y): self.pixel(rect.x + x, rect.y + y)
                 for y in range(rect.height) for x in range(rect.width)}
 
+
+
+def property_numbers(window, name):
+    """A CARDINAL or other numeric property of the window as a list, empty when it has none."""
+    out = run_tool(["xprop", "-id", str(window), name], check=False)
+    match = re.search(r"=\s*(.*)$", out.strip())
+    return [int(value, 0) for value in match.group(1).split(",")] if match else []
+
+
+def property_atoms(window, name):
+    """An ATOM list property of the window as names, empty when it has none."""
+    out = run_tool(["xprop", "-id", str(window), name], check=False)
+    match = re.search(r"=\s*(.*)$", out.strip())
+    return [atom.strip() for atom in match.group(1).split(",")] if match else []
+
+
+def title_bar_rect(window):
+    """Where the window manager draws the window's title bar: the frame above the client."""
+    left, right, top, _ = property_numbers(window, "_NET_FRAME_EXTENTS")
+    client = client_rect(window)
+    return Rect(client.x - left, client.y - top, client.width + left + right, top)
+
+
+def windows_titled(name):
+    """The mapped windows whose title is exactly name."""
+    out = run_tool(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(name)}$"],
+                   check=False)
+    return [int(line) for line in out.split()]

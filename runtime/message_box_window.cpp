@@ -1,0 +1,185 @@
+#include "runtime/message_box_window.h"
+
+#include "runtime/qt_text.h"
+#include "runtime/running_handler.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStyleFactory>
+
+#include <algorithm>
+
+namespace rt::detail {
+namespace {
+
+// The box's OK button has no icon. Where the style would give a dialog's buttons one,
+// the button row would look it up in the icon theme and decode it for every box, only
+// for the box to take it away again; this style, set on the row alone, says that its
+// buttons have none, so none is made. It is made at the first box and goes with the
+// toolkit.
+class ButtonsWithoutIcons final : public QProxyStyle {
+public:
+    ButtonsWithoutIcons() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
+        setParent(QApplication::instance());
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle* buttonRowStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ButtonsWithoutIcons;
+    }
+    return style;
+}
+
+// How wide a box must be for a window manager to show its whole title: the title in
+// the title bar's font, bold as most title bars set it, beside the buttons window
+// managers draw there (window menu, minimise, maximise and close; openbox draws all four
+// on a box, maximise included, though the box's hints and fixed size keep it from being
+// maximised), each about as wide as the bar is high, the bar about one and a half lines
+// of its font high, and a line's height of padding around the title. Where the platform
+// names no title-bar font, Qt gives its default font, no smaller than usual title fonts.
+int widthShowingTitle(const QString& title) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    constexpr int titleBarButtons = 4;
+    const int buttonWidth = metrics.height() * 3 / 2;
+    return metrics.horizontalAdvance(title) + titleBarButtons * buttonWidth + metrics.height();
+}
+
+// QMessageBox fixes its size to its text each time it lays itself out (when shown and
+// at every layout request), leaving too little room beside the title for the title
+// bar's buttons, so window managers cut the title of a box with a short prompt: openbox
+// shows "..." for "Kelvarin" above "123-45-6789", and a plain QMessageBox shows it as
+// well. This box widens itself after each of those layouts, keeping the prompt and OK as
+// they were, and when first shown stays centred where the toolkit placed it.
+class BoxShowingItsTitle final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
+            const int wanted = widthShowingTitle(windowTitle());
+            const int added = wanted - width();
+            if (added > 0) {
+                setFixedWidth(wanted);
+                if (event->type() == QEvent::Show) {
+                    const int screenLeft = screen()->availableGeometry().left();
+                    move(std::max(screenLeft, x() - added / 2), y());
+                }
+            }
+        }
+        return handled;
+    }
+};
+
+// Screen readers read a box's tree as it is offered. Qt offers every child widget of a
+// box: the hidden label that would hold the icon of a box without one (an unnamed label
+// at 0,0), and the row of buttons as an unnamed panel that reports itself focused
+// whenever its OK button has the focus; a plain QMessageBox shows the same tree on the
+// accessibility bus. A box offers its visible parts only, with its title as its name
+// and its prompt as its value, as Qt's own box does.
+class AccessibleBox final : public QAccessibleWidget {
+public:
+    explicit AccessibleBox(QMessageBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+
+    QString text(QAccessible::Text kind) const override {
+        const auto& box = static_cast<const QMessageBox&>(*widget());
+        switch (kind) {
+        case QAccessible::Name:
+            return box.windowTitle();
+        case QAccessible::Value:
+            return box.text();
+        default:
+            return QAccessibleWidget::text(kind);
+        }
+    }
+
+    int childCount() const override { return static_cast<int>(visibleParts().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> parts = visibleParts();
+        return index >= 0 && index < parts.size()
+                   ? QAccessible::queryAccessibleInterface(parts[index])
+                   : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? static_cast<int>(visibleParts().indexOf(child->object())) : -1;
+    }
+
+private:
+    QList<QWidget*> visibleParts() const {
+        QList<QWidget*> parts;
+        for (QWidget* part : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!part->isWindow() && part->isVisibleTo(widget())) {
+                parts << part;
+            }
+        }
+        return parts;
+    }
+};
+
+// The box's row of buttons only holds them in place: offered as a filler, which screen
+// readers pass over, and focused only when it has the focus itself.
+class AccessibleButtonRow final : public QAccessibleWidget {
+public:
+    explicit AccessibleButtonRow(QWidget* row) : QAccessibleWidget(row, QAccessible::Client) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = QApplication::focusWidget() == widget();
+        return state;
+    }
+};
+
+QAccessibleInterface* accessibleBoxPart(const QString&, QObject* object) {
+    if (auto* box = dynamic_cast<BoxShowingItsTitle*>(object)) {
+        return new AccessibleBox(box);
+    }
+    auto* row = qobject_cast<QDialogButtonBox*>(object);
+    if (row && dynamic_cast<BoxShowingItsTitle*>(row->parentWidget())) {
+        return new AccessibleButtonRow(row);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void showBoxOnScreen(const BoxContent& shown) {
+    static const bool accessibleParts = (QAccessible::installFactory(&accessibleBoxPart), true);
+    (void)accessibleParts;
+    QWidget* owner = RunningHandler::window();
+    BoxShowingItsTitle box(owner ? owner : QApplication::activeWindow());
+    // Plain text keeps every blank.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(toQString(shown.prompt));
+    box.setWindowTitle(toQString(shown.title));
+    box.setIcon(shown.errorReport ? QMessageBox::Critical : QMessageBox::NoIcon);
+    if (auto* buttonRow = box.findChild<QDialogButtonBox*>()) {
+        buttonRow->setStyle(buttonRowStyle());
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace rt::detail
