@@ -2,12 +2,12 @@
 // the reporting of run-time errors, and the default instance.
 #include "app/project.h"
 #include "runtime/testing_qt.h"
+#include "tests/support/box_closer.h"
 #include "tests/support/window_fixture.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -161,23 +161,17 @@ using RealMessageBox = WindowTest;
 
 TEST_F(RealMessageBox, IsModalTitledKelvarinWithOnlyAPlainOkButton) {
     frmFunctions& window = startupWindow();
-    bool inspected = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        inspected = true;
-        EXPECT_EQ(box->windowTitle(), "Kelvarin");
-        EXPECT_EQ(box->text(), "150 lbs =  68.03893 Kg");
-        EXPECT_EQ(box->textFormat(), Qt::PlainText);
-        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-        EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
-        ASSERT_EQ(box->buttons().size(), 1);
-        EXPECT_EQ(box->standardButton(box->buttons().front()), QMessageBox::Ok);
-        EXPECT_TRUE(box->buttons().front()->icon().isNull());
-        box->button(QMessageBox::Ok)->click();
-    });
-    rt::testing::click(window, "cmdKg");
-    EXPECT_TRUE(inspected);
+    {
+        testsupport::BoxCloser closer("Kelvarin", "150 lbs =  68.03893 Kg", [](QMessageBox& box) {
+            EXPECT_EQ(box.textFormat(), Qt::PlainText);
+            EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+            EXPECT_EQ(box.windowModality(), Qt::ApplicationModal);
+            ASSERT_EQ(box.buttons().size(), 1);
+            EXPECT_EQ(box.standardButton(box.buttons().front()), QMessageBox::Ok);
+            EXPECT_TRUE(box.buttons().front()->icon().isNull());
+        });
+        rt::testing::click(window, "cmdKg");
+    }
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

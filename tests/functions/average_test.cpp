@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <deque>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -133,6 +135,28 @@ TEST_F(AverageCommand, AFailedSecondCallEndsTheCommandAfterTheFirstBox) {
     EXPECT_EQ(boxes.boxes()[0].prompt, u"AvgNum =  30");
     EXPECT_TRUE(boxes.boxes()[1].errorReport);
     EXPECT_NE(boxes.boxes()[1].prompt.find(u"NumAverage"), std::u16string::npos);
+}
+
+// NumAverage replaced through the interface by one that changes its arguments, as a
+// function given them by reference may: it notes what each call is given.
+class WindowWithArgumentChangingAverage : public frmFunctions {
+public:
+    std::vector<std::pair<float, float>> calls;
+
+    rt::Status NumAverage(float& inpt1, float& inpt2, float& result) override {
+        calls.emplace_back(inpt1, inpt2);
+        inpt1 = -1;
+        inpt2 = -2;
+        result = 21;
+        return rt::success;
+    }
+};
+
+TEST_F(AverageCommand, GivesTheSecondCallTheSamplesAgain) {
+    WindowWithArgumentChangingAverage window;
+    MessageBoxRecorder boxes;
+    rt::testing::click(window, "cmdAverage");
+    EXPECT_EQ(window.calls, (std::vector<std::pair<float, float>>{{25, 16}, {25, 16}}));
 }
 
 // An error raised inside the function reaches the user as itself, not as a failed call.

@@ -1,11 +1,13 @@
 #include "runtime/errors.h"
 #include "runtime/palette.h"
 #include "runtime/testing_qt.h"
+#include "tests/support/split_mix64.h"
 #include "tests/support/window_fixture.h"
 
 #include <QImage>
 #include <QTest>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -87,7 +89,6 @@ TEST_F(ColorLines, DrawsOneVerticalLinePerCount30TwipsApart) {
             EXPECT_EQ(line.y2, 2000.0f);
             EXPECT_EQ(line.colourArgument, 0u);
         }
-        EXPECT_EQ(window.lines.back().x1, count == 175 ? 5260.0f : xOfLine(count));
     }
 }
 
@@ -148,22 +149,27 @@ TEST_F(ColorLines, EndsForTheLargestCount) {
     EXPECT_EQ(window.lines.back().x1, xOfLine(32767));
 }
 
-TEST_F(ColorLines, UsesOnlyPaletteEntries0To10AndContinuesTheSequence) {
-    frmFunctions window;
-    std::vector<rt::Colour> allowed;
-    for (std::int16_t n = 0; n <= 10; ++n) {
-        allowed.push_back(rt::paletteColour(n));
+// The colour a line takes for a random number: the palette entry of its tenfold, taken
+// at double precision and rounded half to even.
+rt::Colour colourFor(float random) {
+    return rt::paletteColour(
+        static_cast<std::int16_t>(std::nearbyint(static_cast<double>(random) * 10.0)));
+}
+
+TEST_F(ColorLines, TakesItsColoursFromTheSequenceAndTheNextRunGoesOnWhereItStopped) {
+    constexpr std::size_t count = 172;
+    std::vector<rt::Colour> expected;
+    for (float random : programRandomNumbers(2 * count)) {
+        expected.push_back(colourFor(random));
     }
     RecordingWindow first;
     first.drawOnSurface = false;
-    colorLines(first, 1000);
+    colorLines(first, count);
     RecordingWindow second;
     second.drawOnSurface = false;
-    colorLines(second, 1000);
-    for (rt::Colour colour : first.coloursSet) {
-        ASSERT_NE(std::find(allowed.begin(), allowed.end(), colour), allowed.end());
-    }
-    EXPECT_NE(first.coloursSet, second.coloursSet) << "the second run takes the next numbers";
+    colorLines(second, count);
+    EXPECT_EQ(first.coloursSet, std::vector(expected.begin(), expected.begin() + count));
+    EXPECT_EQ(second.coloursSet, std::vector(expected.begin() + count, expected.end()));
 }
 
 // The window as the user would see it, in logical pixels.

@@ -2,11 +2,11 @@
 // dismissed with its OK button.
 #include "runtime/errors.h"
 #include "runtime/message_box.h"
+#include "tests/support/box_closer.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,6 @@ namespace {
 
 struct SeenBox {
     bool shown = false;
-    QString title;
-    QString text;
     Qt::TextFormat format = Qt::AutoText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     Qt::WindowModality modality = Qt::NonModal;
@@ -25,26 +23,20 @@ struct SeenBox {
     bool okHasIcon = true;
 };
 
-// Runs `show`, which opens a box, and notes what the box is while it is open.
-SeenBox whileOpen(const std::function<void()>& show) {
+// Runs `show`, which should open a box with `title` and `text`, and notes what the box is
+// while it is open.
+SeenBox whileOpen(const std::function<void()>& show, const QString& title, const QString& text) {
     SeenBox seen;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            return;
-        }
+    testsupport::BoxCloser closer(title, text, [&](QMessageBox& box) {
         seen.shown = true;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.format = box->textFormat();
-        seen.icon = box->icon();
-        seen.modality = box->windowModality();
-        for (QAbstractButton* button : box->buttons()) {
+        seen.format = box.textFormat();
+        seen.icon = box.icon();
+        seen.modality = box.windowModality();
+        for (QAbstractButton* button : box.buttons()) {
             seen.buttonTexts << button->text();
         }
-        if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+        if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
             seen.okHasIcon = !ok->icon().isNull();
-            ok->click();
         }
     });
     show();
@@ -76,18 +68,14 @@ TEST(MessageBoxOnScreen, ShowsThePromptUnderTheTitleWithOkAloneAndNoIcons) {
          "Other", "<b>x</b>", QMessageBox::NoIcon},
         {"a run-time error's report",
          [] { rt::reportRuntimeError(rt::RuntimeError(rt::ErrorNumber::Overflow, "Overflow")); },
-         "Kelvarin", QString(), QMessageBox::Critical},
+         "Kelvarin", "Run-time error 1: Overflow", QMessageBox::Critical},
     };
     for (int round = 0; round < 2; ++round) { // the first box of the process, and a later one
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             SCOPED_TRACE(round);
-            const SeenBox seen = whileOpen(c.show);
+            const SeenBox seen = whileOpen(c.show, c.title, c.text);
             ASSERT_TRUE(seen.shown);
-            EXPECT_EQ(seen.title, c.title);
-            if (!c.text.isEmpty()) {
-                EXPECT_EQ(seen.text, c.text);
-            }
             EXPECT_EQ(seen.format, Qt::PlainText);
             EXPECT_EQ(seen.icon, c.icon);
             EXPECT_EQ(seen.modality, Qt::ApplicationModal);

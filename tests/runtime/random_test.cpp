@@ -1,9 +1,12 @@
 #include "runtime/random.h"
 #include "runtime/testing.h"
+#include "tests/support/bits.h"
+#include "tests/support/split_mix64.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -14,6 +17,26 @@ TEST(Random, StartsWithTheSameNumbersInEveryRun) {
                            6128749 * 0x1p-24f,  12160462 * 0x1p-24f, 227943 * 0x1p-24f};
     for (float expected : first) {
         EXPECT_EQ(rt::nextRandom(), expected);
+    }
+}
+
+// The reference itself, against SplitMix64's known first outputs for the seed 1234567.
+TEST(Random, ReferenceGivesSplitMix64sKnownOutputs) {
+    testsupport::SplitMix64 generator(1234567);
+    const std::uint64_t known[] = {6457827717110365317ULL, 3203168211198807973ULL,
+                                   9817491932198370423ULL, 4593380528125082431ULL,
+                                   16408922859458223821ULL};
+    for (std::uint64_t expected : known) {
+        EXPECT_EQ(generator.next(), expected);
+    }
+}
+
+TEST(Random, IsSplitMix64FromTheFixedStartTakingTheTop24Bits) {
+    rt::testing::restartRandomSequence();
+    const std::vector<float> expected = testsupport::programRandomNumbers(1000);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(testsupport::bitsOf(rt::nextRandom()), testsupport::bitsOf(expected[i]))
+            << "number " << i;
     }
 }
 
