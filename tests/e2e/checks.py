@@ -1,8 +1,11 @@
 """The checks, each a small named function in one group. A check starts its own copies of
 the installed program through run.start() and sees them only from outside."""
 
+import configparser
+import glob
+import os
+
 import atspi_tree as tree
-import xwindows as x
 from program import BOX_TITLE, BUTTON_PLACES, BUTTONS, WINDOW_TITLE
 from session import CheckFailed, expect, wait_until
 from xwindows import Rect
@@ -56,15 +59,21 @@ def ready(program):
 
 
 def relative_button_rects(program):
-    origin = program.client_rect()
-    return {name: rect.moved(-origin.x, -origin.y) for name, rect in program.button_rects().items()}
+    """The buttons' places in the window, as the accessibility tree reports them."""
+    origin_x, origin_y = program.session.accessible_origin(program)
+    return {name: rect.moved(-origin_x, -origin_y) for name, rect in program.button_rects().items()}
 
 
 def still_shot(run, name):
-    """A screenshot with the pointer off the window, so that no button shows a hover."""
-    width, height = run.desktop.SCREEN
-    x.move_pointer(width - 1, height - 1)
-    return run.shot(name)
+    """A screenshot with the pointer off the window, so that no button shows a hover: taken
+    again until two in a row agree, as a window may redraw a moment after the pointer
+    left it (under a compositor, the leave event reaches it later)."""
+    width, height = run.session.SCREEN
+    run.session.move_pointer(width - 1, height - 1)
+    shots = [run.shot(name)]
+    wait_until(lambda: shots.append(run.shot(name)) or shots[-1].pixels == shots[-2].pixels,
+               10, "the screen to stand still")
+    return shots[-1]
 
 
 def background(shot, client):
@@ -95,8 +104,8 @@ def frame_faults(shot, client, place, bg):
 
 def move_box_clear_of(program, box_window):
     client = program.client_rect()
-    x.move_window(box_window, client.x, client.y + client.height + 60)
-    wait_until(lambda: not x.client_rect(box_window).overlaps(client), 10,
+    program.session.move_window(box_window, client.x, client.y + client.height + 60)
+    wait_until(lambda: not program.session.client_rect(box_window).overlaps(client), 10,
                "the box to stand clear of the window")
 
 
@@ -113,10 +122,11 @@ def expect_box_identity(program, box_window):
     box = boxes[0]
     expect(tree.role(box) in {"alert", "dialog"} and box.name == BOX_TITLE,
            f"the box is reported as {tree.describe(box)}, not an alert named {BOX_TITLE!r}")
-    expect(x.title(box_window) == BOX_TITLE,
-           f"the box's title bar reads {x.title(box_window)!r}, not {BOX_TITLE!r}")
-    expect(x.transient_for(box_window) == program.window,
-           f"the box is transient for {x.transient_for(box_window)}, not the window {program.window}")
+    session = program.session
+    expect(session.title(box_window) == BOX_TITLE,
+           f"the box's title bar reads {session.title(box_window)!r}, not {BOX_TITLE!r}")
+    parent = session.parent_of(program, box_window)
+    expect(parent == program.window, f"the box's parent is {parent}, not the window {program.window}")
     buttons = [(tree.role(n), n.name) for n in tree.descendants(box) if tree.role(n) == "push button"]
     expect(buttons == [("push button", "OK")], f"the box's buttons are {buttons}, not OK alone")
 
@@ -126,8 +136,8 @@ def expect_box_identity(program, box_window):
 @check("window")
 def title_and_client_size(run):
     program = run.start()
-    expect(x.title(program.window) == WINDOW_TITLE, f"title {x.title(program.window)!r}")
-    expect(x.property_text(program.window, "WM_NAME") == WINDOW_TITLE, "WM_NAME differs")
+    titles = run.session.titles(program.window)
+    expect(titles == [WINDOW_TITLE] * len(titles), f"titles {titles}")
     client = program.client_rect()
     expect((client.width, client.height) == CLIENT_SIZE,
            f"client area {client.width}x{client.height}, not {CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}")
@@ -201,7 +211,9 @@ def clicks_while_a_box_is_open_do_nothing(run):
     drawn = [(px, py + DRAWING_BAND.y) for (px, py), colour in
              shot.region(DRAWING_BAND.moved(client.x, client.y)).items() if colour != bg]
     expect(not drawn, f"the window shows drawing at {drawn[:5]}")
-    program.dismiss_box(box_window)
+    # A click on the window may have taken the keyboard from the box (it does on Wayland),
+    # so the box is dismissed as a person would then do it: by clicking its OK.
+    program.dismiss_box_by_click(box_window)
     run_command_by_mouse(program, "Format")  # the next click is handled, and it alone
 
 
@@ -210,7 +222,7 @@ def clicks_beside_the_buttons_do_nothing(run):
     program = run.start()
     client = program.client_rect()
     for px, py in ((2, 2), (88, 32), (350, 60), (176, 135), (344, 50)):
-        x.click(client.x + px, client.y + py)
+        run.session.click(client.x + px, client.y + py)
     run_command_by_mouse(program, "Format")  # only this click's box appears
 
 
@@ -224,7 +236,7 @@ def tab_walks_the_buttons_and_wraps(run):
     backwards = [BUTTONS[-1]] + list(reversed(BUTTONS[:-1]))
     for keys, walk in (("Tab", forwards), ("shift+Tab", backwards)):
         for expected in walk:
-            x.key(keys)
+            run.session.key(keys)
             wait_until(lambda: program.focused_buttons() == [expected], 10,
                        f"{keys} to focus {expected!r} (focused buttons)")
 
@@ -235,10 +247,10 @@ def space_runs_the_focused_command(run):
     ready(program)
     for index, name in enumerate(BUTTONS):
         if index:
-            x.key("Tab")
+            run.session.key("Tab")
         wait_until(lambda: program.focused_buttons() == [name], 10, f"{name!r} focused")
         program.wait_until_focused(program.window, "the main window")
-        x.key("space")
+        run.session.key("space")
         for text in BOXES_OF[name]:
             program.dismiss_box(program.wait_for_box(text))
         program.wait_until_no_box()
@@ -295,17 +307,17 @@ def lines_stand_while_no_errors_is_open_and_go_after_ok(run):
 
 # --- Lifecycle ---------------------------------------------------------------------------
 
-def close_box(window):
-    x.close_through_window_manager(window)
+def close_box(program):
+    program.session.close_window(program.window)
 
 
-def alt_f4(window):
-    x.key("alt+F4")
+def alt_f4(program):
+    program.session.key("alt+F4")
 
 
 def expect_quiet_end(program, close, what="the program"):
     """Closing ends the program at once, with status 0 and without a word on its output."""
-    status = program.close_and_wait(close, CLOSE_SECONDS)
+    status = program.close_and_wait(lambda window: close(program), CLOSE_SECONDS)
     expect(status == 0, f"{what} ended with status {status}")
     expect(not program.output(), f"{what} wrote {program.output()!r}")
 
@@ -341,7 +353,7 @@ def command_line_arguments_change_nothing(run):
     def seen(program, name):
         ready(program)
         client = program.client_rect()
-        return {"title": x.title(program.window), "size": (client.width, client.height),
+        return {"title": run.session.title(program.window), "size": (client.width, client.height),
                 "buttons": relative_button_rects(program),
                 "pixels": still_shot(run, name).region(client)}
 
@@ -367,7 +379,7 @@ def command_line_arguments_change_nothing(run):
 def shrinking_the_window_moves_no_button(run):
     program = run.start()
     small = (120, 40)
-    x.resize_window(program.window, *small)
+    run.session.resize_window(program.window, *small)
     wait_until(lambda: (program.client_rect().width, program.client_rect().height) == small,
                10, f"the client area to shrink to {small}")
     expect(relative_button_rects(program) == BUTTON_PLACES,
@@ -378,3 +390,4 @@ def shrinking_the_window_moves_no_button(run):
         faults = frame_faults(shot, client, place, background(shot, client))
         expect(not faults, f"{name} not where it was after shrinking: {faults[:5]}")
     run_command_by_mouse(program, "Average")
+
