@@ -51,5 +51,10 @@ def extents(node):
     return Rect(box.x, box.y, box.width, box.height)
 
 
+def press(node):
+    """The node's first action, as a screen reader's Press runs it."""
+    node.queryAction().doAction(0)
+
+
 def describe(node):
     return f"{role(node)} {node.name!r}"

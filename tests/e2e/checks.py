@@ -6,7 +6,7 @@ import glob
 import os
 
 import atspi_tree as tree
-from program import BOX_TITLE, BUTTON_PLACES, BUTTONS, WINDOW_TITLE
+from program import BOX_TITLE, BUTTON_PLACES, BUTTONS, REPLY_SECONDS, WINDOW_TITLE
 from session import CheckFailed, expect, wait_until
 from xwindows import Rect
 
@@ -143,6 +143,26 @@ def title_and_client_size(run):
            f"client area {client.width}x{client.height}, not {CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}")
 
 
+def desktop_entry(run):
+    """The installed desktop entry's keys, and its file name."""
+    folder = os.path.join(os.path.dirname(run.binary), os.pardir, "share", "applications")
+    entries = glob.glob(os.path.join(folder, "*.desktop"))
+    expect(len(entries) == 1, f"one desktop entry expected in {folder}, found {entries}")
+    parser = configparser.ConfigParser(interpolation=None)
+    parser.optionxform = str
+    parser.read(entries[0], encoding="utf-8")
+    return {"file name": os.path.basename(entries[0]), **parser["Desktop Entry"]}
+
+
+@check("window")
+def window_names_its_desktop_entry(run):
+    """Shells find the window's icon and group its windows by this name."""
+    program = run.start()
+    expected = run.session.app_id_expected(desktop_entry(run))
+    got = run.session.app_id(program.window)
+    expect(expected and got == expected, f"the window's app id is {got!r}, not {expected!r}")
+
+
 @check("window")
 def button_places_in_accessibility_tree(run):
     program = run.start()
@@ -182,7 +202,7 @@ def buttons_have_roles_names_and_focus(run):
 
 @check("mouse")
 def each_click_shows_its_boxes(run):
-    program = run.start()
+    program = run.start(traced=True)  # for the boxes' parent
     ready(program)
     for name in BUTTONS:
         program.click_button(name)
@@ -305,6 +325,50 @@ def lines_stand_while_no_errors_is_open_and_go_after_ok(run):
                "the window to be clear of lines again")
 
 
+def device_line_faults(shot, client):
+    """How the lines differ from lines one logical pixel wide: two device pixels of one
+    colour at a scale of two, with background between neighbours and above and below."""
+    scale, faults = shot.scale, []
+    bg = background(shot, client)
+    device = lambda px, py: shot.device_pixel(scale * (client.x + px), scale * (client.y + py))
+    for column in LINE_COLUMNS:
+        for row in (LINE_ROWS[0], LINE_ROWS[len(LINE_ROWS) // 2], LINE_ROWS[-1]):
+            line = [shot.device_pixel(scale * (client.x + column) + dx,
+                                      scale * (client.y + row) + dy)
+                    for dx in range(scale) for dy in range(scale)]
+            if len(set(line)) != 1 or line[0] == bg or line[0] not in PALETTE_IN_USE:
+                faults.append(f"line at x = {column}, y = {row} is {sorted(set(line))}")
+        beside = shot.device_pixel(scale * (client.x + column) - 1, scale * (client.y + LINE_ROWS[1]))
+        if beside != bg:
+            faults.append(f"left of the line at x = {column} is {beside}, not background")
+        for row in (LINE_ROWS[0] - 1, LINE_ROWS[-1] + 1):
+            if device(column, row) != bg:
+                faults.append(f"({column}, {row}) beyond the line is {device(column, row)}")
+    return faults
+
+
+@check("high_density")
+def lines_are_one_logical_pixel_wide_at_scale_two(run):
+    program = run.start()
+    ready(program)
+    client = program.client_rect()
+    program.click_button("Lines")
+    box_window = program.wait_for_box("No Errors")
+    move_box_clear_of(program, box_window)
+    shots = []
+
+    def lines_shown():
+        shots.append(still_shot(run, "lines"))
+        expect(shots[-1].scale == 2, f"the screen has {shots[-1].scale} device pixels to a pixel")
+        return not device_line_faults(shots[-1], client)
+    try:
+        wait_until(lines_shown, 10, "the 172 lines in the window")
+    except CheckFailed:
+        raise CheckFailed(f"lines wrong: {device_line_faults(shots[-1], client)[:8]}")
+    program.dismiss_box(box_window)
+    program.wait_until_no_box()
+
+
 # --- Lifecycle ---------------------------------------------------------------------------
 
 def close_box(program):
@@ -391,3 +455,57 @@ def shrinking_the_window_moves_no_button(run):
         expect(not faults, f"{name} not where it was after shrinking: {faults[:5]}")
     run_command_by_mouse(program, "Average")
 
+
+
+# --- Repeated closing --------------------------------------------------------------------
+
+CLOSE_CYCLES = 50
+
+
+@check("close_cycles")
+def every_close_ends_the_program(run):
+    """The program ends after each of CLOSE_CYCLES closes, having shown boxes and lines:
+    the toolkit's own teardown could hang there now and then."""
+    hung = []
+    for cycle in range(CLOSE_CYCLES):
+        program = run.start(log_name="cycle.log")
+        ready(program)
+        run.session.key("space")
+        for text in BOXES_OF["Average"]:
+            program.dismiss_box(program.wait_for_box(text))
+        run_command_by_mouse(program, "Lines")
+        program.wait_until_focused(program.window, "the main window")
+        try:
+            expect_quiet_end(program, close_box, f"cycle {cycle + 1}")
+        except CheckFailed as error:
+            hung.append(str(error))
+            program.kill()
+        run.end_programs()
+    expect(not hung, f"{len(hung)} of {CLOSE_CYCLES} closes failed: {hung[:3]}")
+
+
+# --- Accessible actions while a box is open ----------------------------------------------
+
+@check("accessible_press")
+def an_accessible_press_while_a_box_is_open_does_nothing(run):
+    """A screen reader's Press on another button while a box is open runs no command: the
+    box stays the only one, and once it is dismissed the next Press is handled."""
+    program = run.start()
+    ready(program)
+    program.click_button("Kilograms")
+    program.wait_for_box(BOXES_OF["Kilograms"][0])
+    box = program.boxes()[0]
+    ok = [n for n in tree.descendants(box) if tree.role(n) == "push button"]
+    # A Press clicks a moment later; the box's OK, pressed second, clicks after Format's.
+    # Once the box has gone, Format's click has come and gone too.
+    tree.press(program.buttons()["Format"])
+    tree.press(ok[0])
+    wait_until(lambda: program.box_texts() != BOXES_OF["Kilograms"], REPLY_SECONDS,
+               "the box to close after its OK was pressed")
+    try:
+        program.wait_until_no_box()
+    except CheckFailed:
+        raise CheckFailed(f"the press went through: boxes {program.box_texts()} are open")
+    tree.press(program.buttons()["Format"])
+    program.dismiss_box(program.wait_for_box(BOXES_OF["Format"][0]))
+    program.wait_until_no_box()

@@ -32,9 +32,9 @@ class Run:
         self.programs = []
         self.shots = 0
 
-    def start(self, arguments=(), log_name="kelvarin.log"):
+    def start(self, arguments=(), log_name="kelvarin.log", traced=False):
         from program import Kelvarin
-        program = Kelvarin(self.session, self.binary, arguments, log_name)
+        program = Kelvarin(self.session, self.binary, arguments, log_name, traced)
         self.programs.append(program)
         return program
 
@@ -97,7 +97,11 @@ def supervise(options):
     shutil.rmtree(folder, ignore_errors=True)
     inner = ["{e2e}/kelvarin_e2e.py", "--kelvarin", "{kelvarin}", "--artifacts", "{artifacts}",
              "--display", options.display, "--scale", str(options.scale), options.group]
-    files = {"e2e": E2E_DIR, "kelvarin": os.path.abspath(options.kelvarin), "artifacts": folder}
+    # The whole staging prefix: checks read the installed desktop entry beside the program.
+    binary = os.path.abspath(options.kelvarin)
+    stage = os.path.dirname(os.path.dirname(binary))
+    inner[2] = os.path.join("{stage}", os.path.relpath(binary, stage))
+    files = {"e2e": E2E_DIR, "stage": stage, "artifacts": folder}
     status = run_supervised(inner, RUN_SECONDS, unprivileged=options.display == "wayland",
                             files=files)
     if status != 0:

@@ -22,10 +22,12 @@ REPLY_SECONDS = 10
 
 
 class Kelvarin:
-    def __init__(self, session, binary, arguments=(), log_name="kelvarin.log"):
-        self.session = session
+    def __init__(self, session, binary, arguments=(), log_name="kelvarin.log", traced=False):
+        """traced: the session may watch how the program speaks to the display server, as
+        some window facts (a box's parent on Wayland) need."""
+        self.session, self.traced = session, traced
         self.process = session.spawn([binary, *arguments], log_name,
-                                     env=session.program_environment())
+                                     env=session.program_environment(traced))
         self.pid = self.process.pid
         try:
             self.window = wait_until(self._main_window, START_SECONDS,

@@ -67,12 +67,15 @@ class WaylandSession(Desktop):
                    o["current_mode"]["height"] == height and o["scale"] == self.scale
                    for o in outputs)
 
-    def program_environment(self):
-        """As a Wayland session has it: no X display, and no platform chosen for Qt."""
+    def program_environment(self, traced=False):
+        """As a Wayland session has it: no X display, and no platform chosen for Qt. A
+        traced program writes its protocol requests too, for parent_of(); the trace slows
+        the program down, so it is asked for only where needed."""
         env = {key: value for key, value in os.environ.items()
                if key not in ("DISPLAY", "SWAYSOCK", "QT_QPA_PLATFORM")}
-        env.update(WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland",
-                   WAYLAND_DEBUG="client")
+        env.update(WAYLAND_DISPLAY=self.wayland_display, XDG_SESSION_TYPE="wayland")
+        if traced:
+            env["WAYLAND_DEBUG"] = "client"
         return env
 
     def program_output(self, log):
@@ -127,6 +130,7 @@ class WaylandSession(Desktop):
     def parent_of(self, program, window):
         """The window that the program named as window's parent (xdg_toplevel.set_parent),
         found by the titles the program gave both; None when it named none."""
+        expect(program.traced, "the program was not started traced, as parent_of() needs")
         toplevels = self._toplevels(program.raw_output())
         title = self.title(window)
         named = [t for t in toplevels.values() if t["title"] == title]

@@ -16,8 +16,8 @@ class X11Session(Desktop):
         wait_until(lambda: "window id #" in run_tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
                    10, "openbox to manage the screen")
 
-    def program_environment(self):
-        return dict(os.environ)
+    def program_environment(self, traced=False):
+        return dict(os.environ)  # the X server tells all about windows without a trace
 
     def program_output(self, log):
         return log
