@@ -11,6 +11,12 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+
+// The leak check below runs while the toolkit is still up. Two blocks of fontconfig's,
+// kept for the toolkit's font database, then show as lost (the checker finds no pointer
+// it can follow to them); after the toolkit's teardown they were never reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 namespace rt {
