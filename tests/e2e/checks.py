@@ -465,10 +465,12 @@ CLOSE_CYCLES = 50
 @check("close_cycles")
 def every_close_ends_the_program(run):
     """The program ends after each of CLOSE_CYCLES closes, having shown boxes and lines:
-    the toolkit's own teardown could hang there now and then."""
+    the toolkit's own teardown could hang there now and then. The program's threads share
+    one processor, as on a busy machine, where that hang came a few times in a hundred closes."""
     hung = []
+    one_cpu = {min(os.sched_getaffinity(0))}
     for cycle in range(CLOSE_CYCLES):
-        program = run.start(log_name="cycle.log")
+        program = run.start(log_name="cycle.log", cpus=one_cpu)
         ready(program)
         run.session.key("space")
         for text in BOXES_OF["Average"]:

@@ -32,9 +32,9 @@ class Run:
         self.programs = []
         self.shots = 0
 
-    def start(self, arguments=(), log_name="kelvarin.log", traced=False):
+    def start(self, arguments=(), log_name="kelvarin.log", traced=False, cpus=None):
         from program import Kelvarin
-        program = Kelvarin(self.session, self.binary, arguments, log_name, traced)
+        program = Kelvarin(self.session, self.binary, arguments, log_name, traced, cpus)
         self.programs.append(program)
         return program
 

@@ -1,6 +1,7 @@
 """One running copy of the installed program, driven and read only from outside: the
 session (X11 or Wayland) for its windows and input, AT-SPI for what a screen reader hears."""
 
+import os
 import subprocess
 
 import atspi_tree as tree
@@ -22,11 +23,14 @@ REPLY_SECONDS = 10
 
 
 class Kelvarin:
-    def __init__(self, session, binary, arguments=(), log_name="kelvarin.log", traced=False):
+    def __init__(self, session, binary, arguments=(), log_name="kelvarin.log", traced=False,
+                 cpus=None):
         """traced: the session may watch how the program speaks to the display server, as
-        some window facts (a box's parent on Wayland) need."""
+        some window facts (a box's parent on Wayland) need. cpus: the processors that all
+        the program's threads run on (all by default)."""
         self.session, self.traced = session, traced
-        self.process = session.spawn([binary, *arguments], log_name,
+        pin = None if cpus is None else (lambda: os.sched_setaffinity(0, cpus))
+        self.process = session.spawn([binary, *arguments], log_name, preexec_fn=pin,
                                      env=session.program_environment(traced))
         self.pid = self.process.pid
         try:
