@@ -276,6 +276,30 @@ def space_runs_the_focused_command(run):
         program.wait_until_no_box()
 
 
+@check("keyboard")
+def keys_while_a_box_is_open_run_no_command(run):
+    """With a box open and the window clicked (under a compositor that gives the window
+    the keyboard), keys that would walk to Format and run it run nothing; the box is the
+    only one, or gone if the keys reached it."""
+    program = run.start()
+    ready(program)
+    program.click_button("Kilograms")
+    box_window = program.wait_for_box(BOXES_OF["Kilograms"][0])
+    move_box_clear_of(program, box_window)
+    client = program.client_rect()
+    run.session.click(client.x + 176, client.y + 100)  # beside the buttons
+    run.session.key("Tab", "Tab", "space")
+    still_shot(run, "keys-while-box-open")  # the keys went before this
+    expect(program.box_texts() in (BOXES_OF["Kilograms"], []), f"open boxes {program.box_texts()}")
+    if program.box_texts():
+        program.dismiss_box_by_click(box_window)
+    program.wait_until_no_box()
+    program.wait_until_focused(program.window, "the main window")
+    run.session.key("space")  # the keyboard works again: Kilograms has the focus
+    program.dismiss_box(program.wait_for_box(BOXES_OF["Kilograms"][0]))
+    program.wait_until_no_box()
+
+
 # --- Pixels ------------------------------------------------------------------------------
 
 def line_faults(shot, client, before):
