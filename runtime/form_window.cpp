@@ -1,9 +1,11 @@
 #include "runtime/form_window.h"
 
 #include "runtime/qt_text.h"
+#include "runtime/running_handler.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCloseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -178,6 +180,20 @@ void FormWindow::clearDrawing() {
         surface_ = QImage();
         update();
     }
+}
+
+// A window whose handler's box is open is not closed: the box is modal over it. On X11
+// the toolkit drops the window manager's close request for a window that a modal box
+// blocks, but on Wayland it carries out the compositor's (xdg_toplevel.close) all the
+// same, and the window, its box and the program go: open a box under sway and send
+// `swaymsg '[app_id=invalid.kelvarin.Kelvarin] kill'`. Once the box is dismissed the
+// window closes as usual.
+void FormWindow::closeEvent(QCloseEvent* event) {
+    if (RunningHandler::window()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {

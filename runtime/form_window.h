@@ -42,6 +42,7 @@ public:
     const QImage& surface() const { return surface_; }
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,11 +1,14 @@
 """The checks, each a small named function in one group. A check starts its own copies of
 the installed program through run.start() and sees them only from outside."""
 
+import configparser
+import glob
+import os
 import subprocess
 
 import atspi_tree as tree
 import xwindows as x
-from program import BOX_TITLE, BUTTON_PLACES, BUTTONS, WINDOW_TITLE
+from program import BOX_TITLE, BUTTON_PLACES, BUTTONS, REPLY_SECONDS, WINDOW_TITLE
 from session import CheckFailed, expect, wait_until
 from xwindows import Rect
 
@@ -41,8 +44,10 @@ ARGUMENT_SETS = [
 GROUPS = {}
 
 
-def check(group):
+def check(group, displays=("x11", "wayland")):
+    """Registers the check in the group, to run on the displays named (by session NAME)."""
     def register(function):
+        function.displays = displays
         GROUPS.setdefault(group, []).append(function)
         return function
     return register
@@ -58,15 +63,21 @@ def ready(program):
 
 
 def relative_button_rects(program):
-    origin = program.client_rect()
-    return {name: rect.moved(-origin.x, -origin.y) for name, rect in program.button_rects().items()}
+    """The buttons' places in the window, as the accessibility tree reports them."""
+    origin_x, origin_y = program.session.accessible_origin(program)
+    return {name: rect.moved(-origin_x, -origin_y) for name, rect in program.button_rects().items()}
 
 
 def still_shot(run, name):
-    """A screenshot with the pointer off the window, so that no button shows a hover."""
-    width, height = run.desktop.SCREEN
-    x.move_pointer(width - 1, height - 1)
-    return run.shot(name)
+    """A screenshot with the pointer off the window, so that no button shows a hover: taken
+    again until two in a row agree, as a window may redraw a moment after the pointer
+    left it (under a compositor, the leave event reaches it later)."""
+    width, height = run.session.SCREEN
+    run.session.move_pointer(width - 1, height - 1)
+    shots = [run.shot(name)]
+    wait_until(lambda: shots.append(run.shot(name)) or shots[-1].pixels == shots[-2].pixels,
+               10, "the screen to stand still")
+    return shots[-1]
 
 
 def background(shot, client):
@@ -97,8 +108,8 @@ def frame_faults(shot, client, place, bg):
 
 def move_box_clear_of(program, box_window):
     client = program.client_rect()
-    x.move_window(box_window, client.x, client.y + client.height + 60)
-    wait_until(lambda: not x.client_rect(box_window).overlaps(client), 10,
+    program.session.move_window(box_window, client.x, client.y + client.height + 60)
+    wait_until(lambda: not program.session.client_rect(box_window).overlaps(client), 10,
                "the box to stand clear of the window")
 
 
@@ -115,10 +126,11 @@ def expect_box_identity(program, box_window):
     box = boxes[0]
     expect(tree.role(box) in {"alert", "dialog"} and box.name == BOX_TITLE,
            f"the box is reported as {tree.describe(box)}, not an alert named {BOX_TITLE!r}")
-    expect(x.title(box_window) == BOX_TITLE,
-           f"the box's title bar reads {x.title(box_window)!r}, not {BOX_TITLE!r}")
-    expect(x.transient_for(box_window) == program.window,
-           f"the box is transient for {x.transient_for(box_window)}, not the window {program.window}")
+    session = program.session
+    expect(session.title(box_window) == BOX_TITLE,
+           f"the box's title bar reads {session.title(box_window)!r}, not {BOX_TITLE!r}")
+    parent = session.parent_of(program, box_window)
+    expect(parent == program.window, f"the box's parent is {parent}, not the window {program.window}")
     buttons = [(tree.role(n), n.name) for n in tree.descendants(box) if tree.role(n) == "push button"]
     expect(buttons == [("push button", "OK")], f"the box's buttons are {buttons}, not OK alone")
 
@@ -128,11 +140,31 @@ def expect_box_identity(program, box_window):
 @check("window")
 def title_and_client_size(run):
     program = run.start()
-    expect(x.title(program.window) == WINDOW_TITLE, f"title {x.title(program.window)!r}")
-    expect(x.property_text(program.window, "WM_NAME") == WINDOW_TITLE, "WM_NAME differs")
+    titles = run.session.titles(program.window)
+    expect(titles == [WINDOW_TITLE] * len(titles), f"titles {titles}")
     client = program.client_rect()
     expect((client.width, client.height) == CLIENT_SIZE,
            f"client area {client.width}x{client.height}, not {CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}")
+
+
+def desktop_entry(run):
+    """The installed desktop entry's keys, and its file name."""
+    folder = os.path.join(os.path.dirname(run.binary), os.pardir, "share", "applications")
+    entries = glob.glob(os.path.join(folder, "*.desktop"))
+    expect(len(entries) == 1, f"one desktop entry expected in {folder}, found {entries}")
+    parser = configparser.ConfigParser(interpolation=None)
+    parser.optionxform = str
+    parser.read(entries[0], encoding="utf-8")
+    return {"file name": os.path.basename(entries[0]), **parser["Desktop Entry"]}
+
+
+@check("window")
+def window_names_its_desktop_entry(run):
+    """Shells find the window's icon and group its windows by this name."""
+    program = run.start()
+    expected = run.session.app_id_expected(desktop_entry(run))
+    got = run.session.app_id(program.window)
+    expect(expected and got == expected, f"the window's app id is {got!r}, not {expected!r}")
 
 
 @check("window")
@@ -184,7 +216,7 @@ def screen_reader_meets_the_buttons_in_tab_order(run):
 
 @check("mouse")
 def each_click_shows_its_boxes(run):
-    program = run.start()
+    program = run.start(traced=True)  # for the boxes' parent
     ready(program)
     for name in BUTTONS:
         program.click_button(name)
@@ -213,7 +245,7 @@ def drawn_title(run):
     """The box title as the window manager draws it in full in an active title bar: the
     pixels of a wide window of ours titled alike, from the first to the last column of the
     title's text."""
-    reference = run.desktop.spawn(["xmessage", "-title", BOX_TITLE, "-geometry", "600x60+300+400",
+    reference = run.session.spawn(["xmessage", "-title", BOX_TITLE, "-geometry", "600x60+300+400",
                                    "reference"], "xmessage.log")
     try:
         window = wait_until(lambda: x.windows_titled(BOX_TITLE), 10, "the reference window")[0]
@@ -226,7 +258,7 @@ def drawn_title(run):
         text = Rect(bar.x + middle[0], bar.y, middle[-1] - middle[0] + 1, bar.height)
         return pixel_rows(shot, text)
     finally:
-        run.desktop.end(reference)
+        run.session.end(reference)
 
 
 def shows_whole(shot, bar, title):
@@ -274,29 +306,58 @@ def box_part_faults(box):
     return faults, spoken
 
 
-@check("mouse")
-def boxes_show_their_whole_title_offer_no_maximise_and_only_their_visible_parts(run):
-    title = drawn_title(run)
-    program = run.start()
-    ready(program)
+def each_box(program, look):
+    """Opens every box of every command in turn and runs look(text, box_window) on it."""
     for name in BUTTONS:
         program.click_button(name)
         for text in BOXES_OF[name]:
             box_window = program.wait_for_box(text)
             program.wait_until_focused(box_window, "the box")
-            bar = x.title_bar_rect(box_window)
-            shot = still_shot(run, f"box-title-{name}")
-            expect(shows_whole(shot, bar, title),
-                   f"the title bar of the box {text!r} ({bar.width} px wide) does not show "
-                   f"{BOX_TITLE!r} in full (see {shot.path})")
-            offers = maximise_offered(box_window)
-            expect(not offers, f"the box {text!r} offers to be maximised: {offers}")
-            faults, spoken = box_part_faults(program.boxes()[0])
-            expect(not faults, f"the box {text!r}: {faults}")
-            expect(spoken == [("label", text), ("push button", "OK")],
-                   f"a screen reader meets {spoken} in the box {text!r}")
+            look(name, text, box_window)
             program.dismiss_box(box_window)
         program.wait_until_no_box()
+
+
+# Window managers on X11 draw the title bar and read the hints; on Wayland the compositor
+# draws it from the window's size alone.
+@check("mouse", displays=("x11",))
+def boxes_show_their_whole_title_and_offer_no_maximise(run):
+    title = drawn_title(run)
+    program = run.start()
+    ready(program)
+
+    def look(name, text, box_window):
+        seen = []
+
+        def whole_title_shown():
+            # The box may still be placed or drawn active when first focused: the bar is
+            # read again after the screenshot and must not have moved.
+            bar = x.title_bar_rect(box_window)
+            shot = still_shot(run, f"box-title-{name}")
+            seen[:] = [bar, shot]
+            return bar == x.title_bar_rect(box_window) and shows_whole(shot, bar, title)
+        try:
+            wait_until(whole_title_shown, 10, f"the title bar of the box {text!r} in full")
+        except CheckFailed:
+            bar, shot = seen
+            raise CheckFailed(f"the title bar of the box {text!r} ({bar.width} px wide) does "
+                              f"not show {BOX_TITLE!r} in full (see {shot.path})")
+        offers = maximise_offered(box_window)
+        expect(not offers, f"the box {text!r} offers to be maximised: {offers}")
+    each_box(program, look)
+
+
+@check("mouse")
+def boxes_offer_screen_readers_only_their_visible_parts(run):
+    program = run.start()
+    ready(program)
+
+    def look(name, text, box_window):
+        faults, spoken = box_part_faults(program.boxes()[0])
+        expect(not faults, f"the box {text!r}: {faults}")
+        expect(spoken == [("label", text), ("push button", "OK")],
+               f"a screen reader meets {spoken} in the box {text!r}")
+    each_box(program, look)
 
 
 @check("mouse")
@@ -317,7 +378,9 @@ def clicks_while_a_box_is_open_do_nothing(run):
     drawn = [(px, py + DRAWING_BAND.y) for (px, py), colour in
              shot.region(DRAWING_BAND.moved(client.x, client.y)).items() if colour != bg]
     expect(not drawn, f"the window shows drawing at {drawn[:5]}")
-    program.dismiss_box(box_window)
+    # A click on the window may have taken the keyboard from the box (it does on Wayland),
+    # so the box is dismissed as a person would then do it: by clicking its OK.
+    program.dismiss_box_by_click(box_window)
     run_command_by_mouse(program, "Format")  # the next click is handled, and it alone
 
 
@@ -342,7 +405,7 @@ def clicks_beside_the_buttons_do_nothing(run):
     program = run.start()
     client = program.client_rect()
     for px, py in ((2, 2), (88, 32), (350, 60), (176, 135), (344, 50)):
-        x.click(client.x + px, client.y + py)
+        run.session.click(client.x + px, client.y + py)
     run_command_by_mouse(program, "Format")  # only this click's box appears
 
 
@@ -356,7 +419,7 @@ def tab_walks_the_buttons_and_wraps(run):
     backwards = [BUTTONS[-1]] + list(reversed(BUTTONS[:-1]))
     for keys, walk in (("Tab", forwards), ("shift+Tab", backwards)):
         for expected in walk:
-            x.key(keys)
+            run.session.key(keys)
             wait_until(lambda: program.focused_buttons() == [expected], 10,
                        f"{keys} to focus {expected!r} (focused buttons)")
 
@@ -367,13 +430,37 @@ def space_runs_the_focused_command(run):
     ready(program)
     for index, name in enumerate(BUTTONS):
         if index:
-            x.key("Tab")
+            run.session.key("Tab")
         wait_until(lambda: program.focused_buttons() == [name], 10, f"{name!r} focused")
         program.wait_until_focused(program.window, "the main window")
-        x.key("space")
+        run.session.key("space")
         for text in BOXES_OF[name]:
             program.dismiss_box(program.wait_for_box(text))
         program.wait_until_no_box()
+
+
+@check("keyboard")
+def keys_while_a_box_is_open_run_no_command(run):
+    """With a box open and the window clicked (under a compositor that gives the window
+    the keyboard), keys that would walk to Format and run it run nothing; the box is the
+    only one, or gone if the keys reached it."""
+    program = run.start()
+    ready(program)
+    program.click_button("Kilograms")
+    box_window = program.wait_for_box(BOXES_OF["Kilograms"][0])
+    move_box_clear_of(program, box_window)
+    client = program.client_rect()
+    run.session.click(client.x + 176, client.y + 100)  # beside the buttons
+    run.session.key("Tab", "Tab", "space")
+    still_shot(run, "keys-while-box-open")  # the keys went before this
+    expect(program.box_texts() in (BOXES_OF["Kilograms"], []), f"open boxes {program.box_texts()}")
+    if program.box_texts():
+        program.dismiss_box_by_click(box_window)
+    program.wait_until_no_box()
+    program.wait_until_focused(program.window, "the main window")
+    run.session.key("space")  # the keyboard works again: Kilograms has the focus
+    program.dismiss_box(program.wait_for_box(BOXES_OF["Kilograms"][0]))
+    program.wait_until_no_box()
 
 
 # --- Pixels ------------------------------------------------------------------------------
@@ -425,19 +512,63 @@ def lines_stand_while_no_errors_is_open_and_go_after_ok(run):
                "the window to be clear of lines again")
 
 
+def device_line_faults(shot, client):
+    """How the lines differ from lines one logical pixel wide: two device pixels of one
+    colour at a scale of two, with background between neighbours and above and below."""
+    scale, faults = shot.scale, []
+    bg = background(shot, client)
+    device = lambda px, py: shot.device_pixel(scale * (client.x + px), scale * (client.y + py))
+    for column in LINE_COLUMNS:
+        for row in (LINE_ROWS[0], LINE_ROWS[len(LINE_ROWS) // 2], LINE_ROWS[-1]):
+            line = [shot.device_pixel(scale * (client.x + column) + dx,
+                                      scale * (client.y + row) + dy)
+                    for dx in range(scale) for dy in range(scale)]
+            if len(set(line)) != 1 or line[0] == bg or line[0] not in PALETTE_IN_USE:
+                faults.append(f"line at x = {column}, y = {row} is {sorted(set(line))}")
+        beside = shot.device_pixel(scale * (client.x + column) - 1, scale * (client.y + LINE_ROWS[1]))
+        if beside != bg:
+            faults.append(f"left of the line at x = {column} is {beside}, not background")
+        for row in (LINE_ROWS[0] - 1, LINE_ROWS[-1] + 1):
+            if device(column, row) != bg:
+                faults.append(f"({column}, {row}) beyond the line is {device(column, row)}")
+    return faults
+
+
+@check("high_density")
+def lines_are_one_logical_pixel_wide_at_scale_two(run):
+    program = run.start()
+    ready(program)
+    client = program.client_rect()
+    program.click_button("Lines")
+    box_window = program.wait_for_box("No Errors")
+    move_box_clear_of(program, box_window)
+    shots = []
+
+    def lines_shown():
+        shots.append(still_shot(run, "lines"))
+        expect(shots[-1].scale == 2, f"the screen has {shots[-1].scale} device pixels to a pixel")
+        return not device_line_faults(shots[-1], client)
+    try:
+        wait_until(lines_shown, 10, "the 172 lines in the window")
+    except CheckFailed:
+        raise CheckFailed(f"lines wrong: {device_line_faults(shots[-1], client)[:8]}")
+    program.dismiss_box(box_window)
+    program.wait_until_no_box()
+
+
 # --- Lifecycle ---------------------------------------------------------------------------
 
-def close_box(window):
-    x.close_through_window_manager(window)
+def close_box(program):
+    program.session.close_window(program.window)
 
 
-def alt_f4(window):
-    x.key("alt+F4")
+def alt_f4(program):
+    program.session.key("alt+F4")
 
 
 def expect_quiet_end(program, close, what="the program"):
     """Closing ends the program at once, with status 0 and without a word on its output."""
-    status = program.close_and_wait(close, CLOSE_SECONDS)
+    status = program.close_and_wait(lambda window: close(program), CLOSE_SECONDS)
     expect(status == 0, f"{what} ended with status {status}")
     expect(not program.output(), f"{what} wrote {program.output()!r}")
 
@@ -473,7 +604,7 @@ def command_line_arguments_change_nothing(run):
     def seen(program, name):
         ready(program)
         client = program.client_rect()
-        return {"title": x.title(program.window), "size": (client.width, client.height),
+        return {"title": run.session.title(program.window), "size": (client.width, client.height),
                 "buttons": relative_button_rects(program),
                 "pixels": still_shot(run, name).region(client)}
 
@@ -499,7 +630,7 @@ def command_line_arguments_change_nothing(run):
 def shrinking_the_window_moves_no_button(run):
     program = run.start()
     small = (120, 40)
-    x.resize_window(program.window, *small)
+    run.session.resize_window(program.window, *small)
     wait_until(lambda: (program.client_rect().width, program.client_rect().height) == small,
                10, f"the client area to shrink to {small}")
     expect(relative_button_rects(program) == BUTTON_PLACES,
@@ -521,7 +652,7 @@ def closing_the_window_while_a_box_is_open_waits_for_the_box(run):
     ready(program)
     program.click_button("Format")
     box_window = program.wait_for_box(BOXES_OF["Format"][0])
-    x.close_through_window_manager(program.window)
+    run.session.close_window(program.window)
     try:
         program.process.wait(timeout=CLOSE_SECONDS)
     except subprocess.TimeoutExpired:
@@ -529,7 +660,8 @@ def closing_the_window_while_a_box_is_open_waits_for_the_box(run):
     expect(program.process.poll() is None,
            f"the program ended with status {program.process.poll()} while its box was open")
     expect(program.box_texts() == BOXES_OF["Format"], f"open boxes {program.box_texts()}")
-    expect(program.window in x.windows_of(program.pid), "the window went while its box was open")
+    expect(program.window in run.session.windows_of(program.pid),
+           "the window went while its box was open")
     program.dismiss_box(box_window)
     program.wait_until_no_box()
     program.wait_until_focused(program.window, "the main window")
@@ -542,10 +674,10 @@ def shrinking_to_nothing_and_growing_back_shows_every_button_where_it_was(run):
     # grown again shows each where it was, drawn whole.
     program = run.start()
     ready(program)
-    x.resize_window(program.window, 1, 1)
+    run.session.resize_window(program.window, 1, 1)
     wait_until(lambda: program.client_rect().width <= 8 and program.client_rect().height <= 8,
                10, "the client area to shrink to almost nothing")
-    x.resize_window(program.window, *CLIENT_SIZE)
+    run.session.resize_window(program.window, *CLIENT_SIZE)
     wait_until(lambda: (program.client_rect().width, program.client_rect().height) == CLIENT_SIZE,
                10, f"the client area to grow back to {CLIENT_SIZE}")
     expect(relative_button_rects(program) == BUTTON_PLACES,
@@ -564,3 +696,31 @@ def shrinking_to_nothing_and_growing_back_shows_every_button_where_it_was(run):
                   for name, place in BUTTON_PLACES.items()}
         raise CheckFailed(f"buttons not drawn after growing back: {faults}")
     run_command_by_mouse(program, "Kilograms")
+
+# --- Repeated closing --------------------------------------------------------------------
+
+CLOSE_CYCLES = 50
+
+
+@check("close_cycles")
+def every_close_ends_the_program(run):
+    """The program ends after each of CLOSE_CYCLES closes, having shown boxes and lines:
+    the toolkit's own teardown could hang there now and then. The program's threads share
+    one processor, as on a busy machine, where that hang came a few times in a hundred closes."""
+    hung = []
+    one_cpu = {min(os.sched_getaffinity(0))}
+    for cycle in range(CLOSE_CYCLES):
+        program = run.start(log_name="cycle.log", cpus=one_cpu)
+        ready(program)
+        run.session.key("space")
+        for text in BOXES_OF["Average"]:
+            program.dismiss_box(program.wait_for_box(text))
+        run_command_by_mouse(program, "Lines")
+        program.wait_until_focused(program.window, "the main window")
+        try:
+            expect_quiet_end(program, close_box, f"cycle {cycle + 1}")
+        except CheckFailed as error:
+            hung.append(str(error))
+            program.kill()
+        run.end_programs()
+    expect(not hung, f"{len(hung)} of {CLOSE_CYCLES} closes failed: {hung[:3]}")

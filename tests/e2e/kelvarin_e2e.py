@@ -1,10 +1,13 @@
-"""End-to-end checks of the installed program on a real X server.
+"""End-to-end checks of the installed program on a real display server.
 
-    /usr/bin/python3 kelvarin_e2e.py --kelvarin STAGE/bin/kelvarin --artifacts DIR GROUP
+    /usr/bin/python3 kelvarin_e2e.py --kelvarin STAGE/bin/kelvarin --artifacts DIR \\
+        [--display x11|wayland] [--scale N] GROUP
 
-runs one group of checks (see checks.py) on a private desktop: Xvfb, openbox, a session
-bus and the accessibility bus. It keeps the group's screenshots and logs in DIR/GROUP
-when a check fails and says where; after a clean run it removes them.
+runs one group of checks (see checks.py) on a private desktop with a session bus and the
+accessibility bus: Xvfb and openbox for x11 (the default), sway nested on Xvfb for
+wayland, at an output scale of N (1 by default). It keeps the group's screenshots and
+logs in DIR/GROUP (DIR/wayland.GROUP, DIR/wayland.GROUP.scaleN) when a check fails and
+says where; after a clean run there is no such folder.
 """
 
 import argparse
@@ -14,29 +17,30 @@ import sys
 import time
 import traceback
 
-from session import INNER_MARK, Desktop, run_supervised, wait_until
+from session import INNER_MARK, run_supervised, wait_until
 
 RUN_SECONDS = 240
+E2E_DIR = os.path.dirname(os.path.abspath(__file__))
 
 
 class Run:
     """What a check gets: a way to start the program, and screenshots kept in one folder."""
 
-    def __init__(self, desktop, binary, folder):
-        self.desktop, self.binary, self.folder = desktop, binary, folder
+    def __init__(self, session, binary, folder):
+        self.session, self.binary, self.folder = session, binary, folder
+        self.desktop = session
         self.programs = []
         self.shots = 0
 
-    def start(self, arguments=(), log_name="kelvarin.log"):
+    def start(self, arguments=(), log_name="kelvarin.log", traced=False, cpus=None):
         from program import Kelvarin
-        program = Kelvarin(self.desktop, self.binary, arguments, log_name)
+        program = Kelvarin(self.session, self.binary, arguments, log_name, traced, cpus)
         self.programs.append(program)
         return program
 
     def shot(self, name):
-        from xwindows import Screenshot
         self.shots += 1
-        return Screenshot(os.path.join(self.folder, f"{self.shots:02d}-{name}.png"))
+        return self.session.screenshot(os.path.join(self.folder, f"{self.shots:02d}-{name}.png"))
 
     def end_programs(self):
         for program in self.programs:
@@ -63,41 +67,74 @@ def run_check(run, check):
     return outcome == "PASS"
 
 
-def run_group(binary, folder, group):
+def open_session(display, folder, scale):
+    if display == "wayland":
+        from wayland_session import WaylandSession
+        return WaylandSession(folder, scale)
+    from x11_session import X11Session
+    return X11Session(folder)
+
+
+def run_group(binary, folder, display, scale, group):
     from checks import GROUPS
     import atspi_tree
     import session_checks  # noqa: F401 (its groups join GROUPS)
 
-    with Desktop(folder) as desktop:
+    with open_session(display, folder, scale) as session:
         wait_until(atspi_tree.start_registry, 20, "the accessibility registry")
-        run = Run(desktop, binary, folder)
-        return [run_check(run, check) for check in GROUPS[group]]
+        run = Run(session, binary, folder)
+        return [run_check(run, check) for check in GROUPS[group]
+                if session.NAME in check.displays]
+
+
+def group_folder_name(options):
+    name = options.group if options.display == "x11" else f"{options.display}.{options.group}"
+    return name if options.scale == 1 else f"{name}.scale{options.scale}"
+
+
+def supervise(options):
+    """Runs the group as a supervised run of its own, on private copies of the checks and
+    the program (a Wayland run is not root), and keeps its folder only when it fails."""
+    folder = os.path.join(os.path.abspath(options.artifacts), group_folder_name(options))
+    shutil.rmtree(folder, ignore_errors=True)
+    inner = ["{e2e}/kelvarin_e2e.py", "--kelvarin", "{kelvarin}", "--artifacts", "{artifacts}",
+             "--display", options.display, "--scale", str(options.scale), options.group]
+    # The whole staging prefix: checks read the installed desktop entry beside the program.
+    binary = os.path.abspath(options.kelvarin)
+    stage = os.path.dirname(os.path.dirname(binary))
+    inner[2] = os.path.join("{stage}", os.path.relpath(binary, stage))
+    files = {"e2e": E2E_DIR, "stage": stage, "artifacts": folder}
+    status = run_supervised(inner, RUN_SECONDS, unprivileged=options.display == "wayland",
+                            files=files)
+    if status != 0:
+        print(f"e2e {group_folder_name(options)}: screenshots and logs kept in {folder}")
+    return status
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--kelvarin", required=True, help="the installed kelvarin binary")
     parser.add_argument("--artifacts", required=True, help="where failures keep screenshots")
+    parser.add_argument("--display", choices=("x11", "wayland"), default="x11")
+    parser.add_argument("--scale", type=int, default=1, help="Wayland output scale")
     parser.add_argument("group")
     options = parser.parse_args()
 
     if INNER_MARK not in os.environ:
-        sys.exit(run_supervised([os.path.abspath(__file__), *sys.argv[1:]], RUN_SECONDS))
+        return supervise(options)
 
-    folder = os.path.join(os.path.abspath(options.artifacts), options.group)
-    shutil.rmtree(folder, ignore_errors=True)
-    os.makedirs(folder)
+    folder = os.path.abspath(options.artifacts)
     try:
-        results = run_group(os.path.abspath(options.kelvarin), folder, options.group)
+        results = run_group(os.path.abspath(options.kelvarin), folder, options.display,
+                            options.scale, options.group)
     except Exception:
         traceback.print_exc(file=sys.stdout)
         results = [False]
+    name = group_folder_name(options)
     if all(results):
-        shutil.rmtree(folder)
-        print(f"e2e {options.group}: all {len(results)} checks pass")
+        print(f"e2e {name}: all {len(results)} checks pass")
         return 0
-    print(f"e2e {options.group}: {results.count(False)} of {len(results)} checks fail; "
-          f"screenshots and logs kept in {folder}")
+    print(f"e2e {name}: {results.count(False)} of {len(results)} checks fail")
     return 1
 
 

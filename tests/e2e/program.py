@@ -1,10 +1,10 @@
-"""One running copy of the installed program, driven and read only from outside: X for
-its windows and input, AT-SPI for what a screen reader hears."""
+"""One running copy of the installed program, driven and read only from outside: the
+session (X11 or Wayland) for its windows and input, AT-SPI for what a screen reader hears."""
 
+import os
 import subprocess
 
 import atspi_tree as tree
-import xwindows as x
 from session import CheckFailed, expect, wait_until
 from xwindows import Rect
 
@@ -23,9 +23,15 @@ REPLY_SECONDS = 10
 
 
 class Kelvarin:
-    def __init__(self, desktop, binary, arguments=(), log_name="kelvarin.log"):
-        self.desktop = desktop
-        self.process = desktop.spawn([binary, *arguments], log_name)
+    def __init__(self, session, binary, arguments=(), log_name="kelvarin.log", traced=False,
+                 cpus=None):
+        """traced: the session may watch how the program speaks to the display server, as
+        some window facts (a box's parent on Wayland) need. cpus: the processors that all
+        the program's threads run on (all by default)."""
+        self.session, self.traced = session, traced
+        pin = None if cpus is None else (lambda: os.sched_setaffinity(0, cpus))
+        self.process = session.spawn([binary, *arguments], log_name, preexec_fn=pin,
+                                     env=session.program_environment(traced))
         self.pid = self.process.pid
         try:
             self.window = wait_until(self._main_window, START_SECONDS,
@@ -43,29 +49,34 @@ class Kelvarin:
         self.kill()
 
     def kill(self):
-        self.desktop.end(self.process)
+        self.session.end(self.process)
 
-    def output(self):
+    def raw_output(self):
         with open(self.process.log_path, encoding="utf-8", errors="replace") as log:
             return log.read()
 
-    # --- Windows, as X has them ---------------------------------------------------------
+    def output(self):
+        """What the program wrote on its standard output and error."""
+        return self.session.program_output(self.raw_output())
+
+    # --- Windows, as the window system has them -----------------------------------------
 
     def _main_window(self):
         self._expect_running()
-        for window in x.windows_of(self.pid):
-            if x.title(window) == WINDOW_TITLE:
+        for window in self.session.windows_of(self.pid):
+            if self.session.title(window) == WINDOW_TITLE:
                 return window
         return None
 
     def client_rect(self):
-        return x.client_rect(self.window)
+        return self.session.client_rect(self.window)
 
     def box_windows(self):
-        return [w for w in x.windows_of(self.pid) if w != self.window]
+        return [w for w in self.session.windows_of(self.pid) if w != self.window]
 
     def wait_until_focused(self, window, what):
-        wait_until(lambda: x.input_focus() == window, REPLY_SECONDS, f"the keyboard focus on {what}")
+        wait_until(lambda: self.session.input_focus() == window, REPLY_SECONDS,
+                   f"the keyboard focus on {what}")
 
     # --- The accessibility tree ---------------------------------------------------------
 
@@ -112,7 +123,7 @@ class Kelvarin:
     def click_button(self, name):
         """A click on the centre of the button, where the window shows it."""
         client = self.client_rect()
-        x.click(*BUTTON_PLACES[name].moved(client.x, client.y).centre())
+        self.session.click(*BUTTON_PLACES[name].moved(client.x, client.y).centre())
 
     def press_accessibly(self, name):
         """The button's press action, as a screen reader or a switch-access tool invokes it;
@@ -133,7 +144,19 @@ class Kelvarin:
     def dismiss_box(self, window):
         """Return, as a person presses it on the open box; waits until that box has gone."""
         self.wait_until_focused(window, "the box")
-        x.key("Return")
+        self.session.key("Return")
+        wait_until(lambda: window not in self.box_windows(), REPLY_SECONDS, "the box to close")
+
+    def dismiss_box_by_click(self, window):
+        """A click on the open box's OK, where the box shows it; waits until the box has gone."""
+        boxes = self.boxes()
+        expect(len(boxes) == 1, f"one box expected, found {len(boxes)}")
+        ok = [n for n in tree.descendants(boxes[0]) if tree.role(n) == "push button"]
+        expect([n.name for n in ok] == ["OK"], f"the box's buttons are {[n.name for n in ok]}")
+        # The tree's places are the toolkit's; within the box they hold on every display.
+        place, frame = tree.extents(ok[0]), tree.extents(boxes[0])
+        client = self.session.client_rect(window)
+        self.session.click(*place.moved(client.x - frame.x, client.y - frame.y).centre())
         wait_until(lambda: window not in self.box_windows(), REPLY_SECONDS, "the box to close")
 
     def wait_until_no_box(self):

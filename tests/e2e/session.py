@@ -2,13 +2,18 @@
 
 The supervisor gives the run a fresh XDG_RUNTIME_DIR and its own session bus
 (dbus-run-session), runs it in a process session of its own and, once it has ended or
-timed out, ends by process id whatever is still left in that session: the X server, the
-window manager, the program and the accessibility services the bus started on demand.
-Inside, Desktop starts Xvfb on a display number of its own choosing (-displayfd) and
-openbox, and takes every process it starts down again, even when a check fails.
+timed out, ends by process id whatever is still left in that session: the display
+servers, the window manager, the program and the accessibility services the bus started
+on demand. A run that must not be root (the Wayland compositor refuses to) runs as an
+unprivileged user, on copies of the checks and the program in its runtime directory, so
+that no part of the build tree needs to be open to that user. Inside, Desktop starts Xvfb
+on a display number of its own choosing (-displayfd), and the sessions (x11_session.py,
+wayland_session.py) what runs on it; every process started is taken down again, even
+when a check fails.
 """
 
 import ctypes
+import glob
 import os
 import shutil
 import signal
@@ -51,15 +56,27 @@ def expect(condition, message):
 
 # --- Supervisor: the run's environment and the sweep afterwards -------------------------
 
-def run_supervised(argv, timeout):
-    """Runs argv again inside dbus-run-session with a clean environment; returns its status."""
+UNPRIVILEGED_USER = 65534  # nobody, for runs that must not be root
+
+
+def run_supervised(argv, timeout, unprivileged=False, files=None):
+    """Runs argv again inside dbus-run-session with a clean environment; returns its status.
+
+    With unprivileged, a root run becomes UNPRIVILEGED_USER. files maps names to paths
+    that the run reads (copied into its runtime directory, where argv names them as
+    {name}); the folder {artifacts} is where the run keeps what it leaves, and it is
+    copied to files["artifacts"] when the run fails."""
+    files = files or {}
     become_subreaper()
     # Stopped from outside, the sweep below still runs.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     runtime_dir = tempfile.mkdtemp(prefix="kelvarin-e2e-runtime-")
+    user = UNPRIVILEGED_USER if unprivileged and os.geteuid() == 0 else None
+    places = private_copies(runtime_dir, files, user)
+    argv = [argument.format(**places) for argument in argv]
     env = {key: value for key, value in os.environ.items()
            if key not in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS",
-                          "AT_SPI_BUS_ADDRESS", "XAUTHORITY", "SESSION_MANAGER")
+                          "AT_SPI_BUS_ADDRESS", "XAUTHORITY", "SESSION_MANAGER", "SWAYSOCK")
            and not key.startswith("QT_")}
     env.update({
         INNER_MARK: "1",
@@ -67,10 +84,15 @@ def run_supervised(argv, timeout):
         "QT_QPA_PLATFORM": "xcb",
         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
     })
+    if user is not None:
+        env["HOME"] = runtime_dir  # the user's own has no home; caches go here
+        os.chown(runtime_dir, user, user)
     # The buses' chatter on standard error is shown only when the run fails.
     errors = tempfile.TemporaryFile(dir=runtime_dir)
     child = subprocess.Popen(["dbus-run-session", "--", sys.executable, *argv], env=env,
-                             start_new_session=True, stdin=subprocess.DEVNULL, stderr=errors)
+                             start_new_session=True, stdin=subprocess.DEVNULL, stderr=errors,
+                             **({} if user is None else
+                                {"user": user, "group": user, "extra_groups": []}))
     status = None
     try:
         status = child.wait(timeout=timeout)
@@ -84,9 +106,31 @@ def run_supervised(argv, timeout):
         if status != 0:
             errors.seek(0)
             sys.stdout.write(errors.read().decode(errors="replace"))
+            if "artifacts" in files:
+                shutil.copytree(places["artifacts"], files["artifacts"], dirs_exist_ok=True)
         errors.close()
         shutil.rmtree(runtime_dir, ignore_errors=True)
     return status
+
+
+def private_copies(runtime_dir, files, user):
+    """Copies each of files into runtime_dir, owned by user (when not None); returns where."""
+    places = {}
+    for name, path in files.items():
+        place = os.path.join(runtime_dir, name)
+        if name == "artifacts":
+            os.makedirs(place)
+        elif os.path.isdir(path):
+            shutil.copytree(path, place, ignore=shutil.ignore_patterns("__pycache__"))
+        else:
+            os.makedirs(place)
+            place = shutil.copy2(path, place)
+        if user is not None:
+            folder = os.path.join(runtime_dir, name)
+            for entry in [folder, *glob.glob(os.path.join(folder, "**"), recursive=True)]:
+                os.chown(entry, user, user)
+        places[name] = place
+    return places
 
 
 def become_subreaper():
@@ -138,9 +182,10 @@ def end_session_processes(session_id):
 # --- Inside: the X server, the window manager and the processes started ----------------
 
 class Desktop:
-    """Xvfb and openbox on a display of their own; every process it spawns is ended in close()."""
+    """Xvfb on a display of its own, and every process started: all ended in close().
+    A session (x11_session.py, wayland_session.py) starts its own servers in start()."""
 
-    SCREEN = (1280, 1024)
+    SCREEN = (1280, 1024)  # in logical pixels
 
     def __init__(self, log_dir):
         self.log_dir = log_dir
@@ -149,8 +194,7 @@ class Desktop:
 
     def __enter__(self):
         try:
-            self._start_x_server()
-            self._start_window_manager()
+            self.start()
         except BaseException:
             self.close()
             raise
@@ -158,6 +202,9 @@ class Desktop:
 
     def __exit__(self, *exc):
         self.close()
+
+    def start(self):
+        self._start_x_server()
 
     def spawn(self, argv, log_name, **kwargs):
         log = open(os.path.join(self.log_dir, log_name), "wb")
@@ -184,7 +231,7 @@ class Desktop:
 
     def _start_x_server(self):
         read_end, write_end = os.pipe()
-        width, height = self.SCREEN
+        width, height = self.screen_in_device_pixels()
         self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                     f"{width}x{height}x24", "-nolisten", "tcp", "-noreset"],
                    "xvfb.log", pass_fds=(write_end,))
@@ -195,10 +242,8 @@ class Desktop:
         self.display = f":{number}"
         os.environ["DISPLAY"] = self.display
 
-    def _start_window_manager(self):
-        self.spawn(["openbox", "--sm-disable"], "openbox.log")
-        wait_until(lambda: "window id #" in run_tool(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
-                   10, "openbox to manage the screen")
+    def screen_in_device_pixels(self):
+        return self.SCREEN
 
 
 def run_tool(argv, check=True):

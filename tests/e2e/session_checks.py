@@ -25,7 +25,7 @@ class StartedProgram(Kelvarin):
     the program has a bus to reach it through."""
 
     def __init__(self, run, log_name, env=None, wrapper=(), accessible=True):
-        self.desktop, self.binary = run.desktop, run.binary
+        self.session, self.desktop, self.binary = run.session, run.desktop, run.binary
         self.process = run.desktop.spawn([*wrapper, run.binary], log_name, env=env)
         run.programs.append(self)
         self.pid = wait_until(self._program_pid, START_SECONDS, "the program's process") \
@@ -56,7 +56,7 @@ class StartedProgram(Kelvarin):
                 self.dismiss_box(boxes[0])
 
     def end_by_closing(self):
-        status = self.close_and_wait(alt_f4, CLOSE_SECONDS)
+        status = self.close_and_wait(lambda window: alt_f4(self), CLOSE_SECONDS)
         expect(status == 0, f"the program ended with status {status}")
         expect(not self.output(), f"the program wrote {self.output()!r}")
 
@@ -280,7 +280,7 @@ def a_whole_session_writes_and_prints_nothing(run):
     for name in BUTTONS:
         program.wait_until_focused(program.window, "the main window")
         run_command_by_mouse(program, name)
-    status = program.close_and_wait(alt_f4, CLOSE_SECONDS)
+    status = program.close_and_wait(lambda window: alt_f4(program), CLOSE_SECONDS)
     expect(status == 0, f"the program (under strace) ended with status {status}")
     changes, output = file_changes(trace_path), program.output()
     expect(not changes and not output,
@@ -298,7 +298,7 @@ def without_a_runtime_folder_the_toolkit_makes_one_and_says_so(run):
                              env=traced_environment("XDG_RUNTIME_DIR", TMPDIR=temporary),
                              wrapper=strace_writing_to(trace_path))
     run_command_by_mouse(program, "Format")
-    status = program.close_and_wait(alt_f4, CLOSE_SECONDS)
+    status = program.close_and_wait(lambda window: alt_f4(program), CLOSE_SECONDS)
     expect(status == 0, f"the program (under strace) ended with status {status}")
     folder = f"{temporary}/runtime-{pwd.getpwuid(os.geteuid()).pw_name}"
     changes = [re.sub(r"^\d+\s+", "", line) for line in file_changes(trace_path)]

@@ -99,12 +99,22 @@ def close_through_window_manager(window):
     run_tool(["wmctrl", "-i", "-c", hex(window)])
 
 
-class Screenshot:
-    """The whole screen, kept as a PNG in the run's folder and read back as RGB pixels."""
+def wm_class(window):
+    """The class part of WM_CLASS, by which X11 shells find the desktop entry."""
+    out = run_tool(["xprop", "-id", str(window), "-notype", "WM_CLASS"], check=False)
+    names = re.findall(r'"([^"]*)"', out)
+    return names[1] if len(names) == 2 else None
 
-    def __init__(self, path):
-        self.path = path
-        run_tool(["import", "-window", "root", path])
+
+class Screenshot:
+    """The whole screen, kept as a PNG in the run's folder and read back as RGB pixels.
+    capture writes the PNG to the path it is given; scale is device pixels to a logical
+    pixel, and pixel() and region() take logical coordinates."""
+
+    def __init__(self, path, capture=lambda path: run_tool(["import", "-window", "root", path]),
+                 scale=1):
+        self.path, self.scale = path, scale
+        capture(path)
         ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
                              check=True, timeout=20).stdout
         magic, width, height, maximum, self.pixels = ppm.split(maxsplit=4)
@@ -112,9 +122,12 @@ class Screenshot:
             raise CheckFailed(f"unexpected screenshot format in {path}")
         self.width, self.height = int(width), int(height)
 
-    def pixel(self, x, y):
+    def device_pixel(self, x, y):
         offset = (y * self.width + x) * 3
         return tuple(self.pixels[offset:offset + 3])
+
+    def pixel(self, x, y):
+        return self.device_pixel(x * self.scale, y * self.scale)
 
     def region(self, rect):
         """The pixels of rect, row by row, as {(x, y) relative to rect: (r, g, b)}."""

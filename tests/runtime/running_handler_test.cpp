@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <stdexcept>
@@ -94,6 +95,25 @@ TEST_F(OneHandlerAtATime, NoInputPathRunsAHandlerBehindAnOpenBox) {
         carryOut(format);
         EXPECT_EQ(promptsOf(boxes), std::vector<std::u16string>{formatPrompt});
     }
+}
+
+// Closing the window from the window system while its box is open, as the Wayland
+// platform passes the compositor's close request on: the window stays until OK.
+TEST_F(OneHandlerAtATime, TheWindowIsNotClosedWhileItsBoxIsOpen) {
+    frmFunctions& window = startupWindow();
+    QWidget& widget = rt::testing::windowOf(window);
+    bool visibleAfterClose = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        widget.windowHandle()->close();
+        visibleAfterClose = widget.isVisible() && box->isVisible();
+        box->button(QMessageBox::Ok)->click();
+    });
+    rt::testing::click(window, "cmdFormat");
+    EXPECT_TRUE(visibleAfterClose);
+    EXPECT_TRUE(widget.windowHandle()->close());
+    EXPECT_FALSE(widget.isVisible());
 }
 
 // A window whose Kg throws what no run-time service raises.
