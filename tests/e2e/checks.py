@@ -488,13 +488,9 @@ def line_faults(shot, client, before):
     return faults
 
 
-@check("pixels")
-def lines_stand_while_no_errors_is_open_and_go_after_ok(run):
-    program = run.start()
-    ready(program)
-    client = program.client_rect()
-    band = DRAWING_BAND.moved(client.x, client.y)
-    before = still_shot(run, "before-lines").region(band)
+def show_lines(run, program, faults_of):
+    """Clicks Lines, moves its box clear of the window and waits until faults_of(screenshot)
+    finds nothing amiss with the lines; returns the box's window."""
     program.click_button("Lines")
     box_window = program.wait_for_box("No Errors")
     move_box_clear_of(program, box_window)
@@ -502,11 +498,22 @@ def lines_stand_while_no_errors_is_open_and_go_after_ok(run):
 
     def lines_shown():
         shots.append(still_shot(run, "lines"))
-        return not line_faults(shots[-1], client, before)
+        return not faults_of(shots[-1])
     try:
         wait_until(lines_shown, 10, "the 172 lines in the window")
     except CheckFailed:
-        raise CheckFailed(f"lines wrong: {line_faults(shots[-1], client, before)[:8]}")
+        raise CheckFailed(f"lines wrong: {faults_of(shots[-1])[:8]}")
+    return box_window
+
+
+@check("pixels")
+def lines_stand_while_no_errors_is_open_and_go_after_ok(run):
+    program = run.start()
+    ready(program)
+    client = program.client_rect()
+    band = DRAWING_BAND.moved(client.x, client.y)
+    before = still_shot(run, "before-lines").region(band)
+    box_window = show_lines(run, program, lambda shot: line_faults(shot, client, before))
     program.dismiss_box(box_window)
     wait_until(lambda: still_shot(run, "after-lines").region(band) == before, 10,
                "the window to be clear of lines again")
@@ -539,20 +546,12 @@ def lines_are_one_logical_pixel_wide_at_scale_two(run):
     program = run.start()
     ready(program)
     client = program.client_rect()
-    program.click_button("Lines")
-    box_window = program.wait_for_box("No Errors")
-    move_box_clear_of(program, box_window)
-    shots = []
 
-    def lines_shown():
-        shots.append(still_shot(run, "lines"))
-        expect(shots[-1].scale == 2, f"the screen has {shots[-1].scale} device pixels to a pixel")
-        return not device_line_faults(shots[-1], client)
-    try:
-        wait_until(lines_shown, 10, "the 172 lines in the window")
-    except CheckFailed:
-        raise CheckFailed(f"lines wrong: {device_line_faults(shots[-1], client)[:8]}")
-    program.dismiss_box(box_window)
+    def faults(shot):
+        if shot.scale != 2:
+            return [f"the screen has {shot.scale} device pixels to a pixel"]
+        return device_line_faults(shot, client)
+    program.dismiss_box(show_lines(run, program, faults))
     program.wait_until_no_box()
 
 
