@@ -9,13 +9,13 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProxyStyle>
-#include <QScreen>
 #include <QStyleFactory>
 
-#include <algorithm>
 
 namespace rt::detail {
 namespace {
@@ -64,33 +64,32 @@ int widthShowingTitle(const QString& title) {
     return metrics.horizontalAdvance(title) + titleBarButtons * buttonWidth + metrics.height();
 }
 
-// QMessageBox fixes its size to its text each time it lays itself out (when shown and
-// at every layout request), leaving too little room beside the title for the title
-// bar's buttons, so window managers cut the title of a box with a short prompt: openbox
-// shows "..." for "Kelvarin" above "123-45-6789", and a plain QMessageBox shows it as
-// well. This box widens itself after each of those layouts, keeping the prompt and OK as
-// they were, and when first shown stays centred where the toolkit placed it.
-class BoxShowingItsTitle final : public QMessageBox {
+// A box of the program's, for the accessibility factory to know it by.
+class ProgramBox final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
-
-protected:
-    bool event(QEvent* event) override {
-        const bool handled = QMessageBox::event(event);
-        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
-            const int wanted = widthShowingTitle(windowTitle());
-            const int added = wanted - width();
-            if (added > 0) {
-                setFixedWidth(wanted);
-                if (event->type() == QEvent::Show) {
-                    const int screenLeft = screen()->availableGeometry().left();
-                    move(std::max(screenLeft, x() - added / 2), y());
-                }
-            }
-        }
-        return handled;
-    }
 };
+
+// QMessageBox sizes itself to its parts each time it lays itself out, allowing for its
+// title only in its own font and with little room beside it, so window managers cut
+// the title of a box with a short prompt: openbox shows "..." for "Kelvarin" above
+// "123-45-6789", and a plain QMessageBox shows it as well. The prompt's label is given
+// the room that is missing as its least width, so that every later layout of the box is
+// wide enough, and the box is as wide before the toolkit places it, so that it is placed
+// as any other (centred over its window). The prompt and OK stay as they are.
+void makeRoomForTitle(QMessageBox& box) {
+    auto* prompt = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!prompt || !box.layout()) {
+        return;
+    }
+    const int missing =
+        widthShowingTitle(box.windowTitle()) - box.layout()->totalMinimumSize().width();
+    if (missing > 0) {
+        prompt->setMinimumWidth(prompt->minimumSizeHint().width() + missing);
+        // And at once, so that the toolkit places the box at the width it will have.
+        box.setFixedWidth(box.layout()->totalMinimumSize().width());
+    }
+}
 
 // Screen readers read a box's tree as it is offered. Qt offers every child widget of a
 // box: the hidden label that would hold the icon of a box without one (an unnamed label
@@ -153,11 +152,11 @@ public:
 };
 
 QAccessibleInterface* accessibleBoxPart(const QString&, QObject* object) {
-    if (auto* box = dynamic_cast<BoxShowingItsTitle*>(object)) {
+    if (auto* box = dynamic_cast<ProgramBox*>(object)) {
         return new AccessibleBox(box);
     }
     auto* row = qobject_cast<QDialogButtonBox*>(object);
-    if (row && dynamic_cast<BoxShowingItsTitle*>(row->parentWidget())) {
+    if (row && dynamic_cast<ProgramBox*>(row->parentWidget())) {
         return new AccessibleButtonRow(row);
     }
     return nullptr;
@@ -169,16 +168,17 @@ void showBoxOnScreen(const BoxContent& shown) {
     static const bool accessibleParts = (QAccessible::installFactory(&accessibleBoxPart), true);
     (void)accessibleParts;
     QWidget* owner = RunningHandler::window();
-    BoxShowingItsTitle box(owner ? owner : QApplication::activeWindow());
+    ProgramBox box(owner ? owner : QApplication::activeWindow());
     // Plain text keeps every blank.
     box.setTextFormat(Qt::PlainText);
-    box.setText(toQString(shown.prompt));
     box.setWindowTitle(toQString(shown.title));
     box.setIcon(shown.errorReport ? QMessageBox::Critical : QMessageBox::NoIcon);
     if (auto* buttonRow = box.findChild<QDialogButtonBox*>()) {
         buttonRow->setStyle(buttonRowStyle());
     }
+    box.setText(toQString(shown.prompt));
     box.setStandardButtons(QMessageBox::Ok);
+    makeRoomForTitle(box);
     box.exec();
 }
 
