@@ -5,8 +5,9 @@
 // creates the window and the buttons in table order, chains the tab order by tab index,
 // puts the focus on the lowest, and calls a button's handler on each click, one handler
 // at a time in the whole program. A run-time error, or anything else, that leaves a
-// handler is reported to the user, and the window then takes the next click. The drawing operations are virtual, as the members of the platform's form
-// interface that a window's code calls with status codes.
+// handler is reported to the user, and the window then takes the next click. The
+// drawing operations are virtual, as the members of the platform's form interface that
+// a window's code calls with status codes.
 #pragma once
 
 #include "runtime/palette.h"

@@ -1,10 +1,9 @@
 #include "runtime/form_window.h"
 
+#include "runtime/accessible_parts.h"
 #include "runtime/qt_text.h"
 #include "runtime/running_handler.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -25,40 +24,20 @@ QColor toQColor(Colour colour) {
 // as a filler. They read and walk a window's children in the order offered, which for
 // Qt is the order the widgets were created in, while a person meets them in tab order:
 // this offers the buttons in tab order, ahead of any other part.
-class AccessibleForm final : public QAccessibleWidget {
+class AccessibleForm final : public AccessibleWithParts {
 public:
-    explicit AccessibleForm(FormWindow* form) : QAccessibleWidget(form, QAccessible::Window) {}
+    explicit AccessibleForm(FormWindow* form) : AccessibleWithParts(form, QAccessible::Window) {}
 
-    int childCount() const override { return static_cast<int>(parts().size()); }
-
-    QAccessibleInterface* child(int index) const override {
-        const std::vector<QWidget*> offered = parts();
-        if (index < 0 || index >= static_cast<int>(offered.size())) {
-            return nullptr;
-        }
-        return QAccessible::queryAccessibleInterface(offered[static_cast<std::size_t>(index)]);
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        if (!child) {
-            return -1;
-        }
-        const std::vector<QWidget*> offered = parts();
-        const auto found = std::find(offered.begin(), offered.end(), child->object());
-        return found == offered.end() ? -1 : static_cast<int>(found - offered.begin());
-    }
-
-private:
-    std::vector<QWidget*> parts() const {
-        std::vector<QWidget*> offered;
+protected:
+    QList<QWidget*> parts() const override {
         const auto& form = static_cast<const FormWindow&>(*widget());
+        QList<QWidget*> offered;
         for (QPushButton* button : form.buttonsInTabOrder()) {
-            offered.push_back(button);
+            offered << button;
         }
         for (QWidget* part : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!part->isWindow() &&
-                std::find(offered.begin(), offered.end(), part) == offered.end()) {
-                offered.push_back(part);
+            if (!part->isWindow() && !offered.contains(part)) {
+                offered << part;
             }
         }
         return offered;

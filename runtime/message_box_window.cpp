@@ -1,5 +1,6 @@
 #include "runtime/message_box_window.h"
 
+#include "runtime/accessible_parts.h"
 #include "runtime/qt_text.h"
 #include "runtime/running_handler.h"
 
@@ -15,7 +16,6 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
-
 
 namespace rt::detail {
 namespace {
@@ -97,9 +97,10 @@ void makeRoomForTitle(QMessageBox& box) {
 // whenever its OK button has the focus; a plain QMessageBox shows the same tree on the
 // accessibility bus. A box offers its visible parts only, with its title as its name
 // and its prompt as its value, as Qt's own box does.
-class AccessibleBox final : public QAccessibleWidget {
+class AccessibleBox final : public AccessibleWithParts {
 public:
-    explicit AccessibleBox(QMessageBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+    explicit AccessibleBox(QMessageBox* box)
+        : AccessibleWithParts(box, QAccessible::AlertMessage) {}
 
     QString text(QAccessible::Text kind) const override {
         const auto& box = static_cast<const QMessageBox&>(*widget());
@@ -113,28 +114,15 @@ public:
         }
     }
 
-    int childCount() const override { return static_cast<int>(visibleParts().size()); }
-
-    QAccessibleInterface* child(int index) const override {
-        const QList<QWidget*> parts = visibleParts();
-        return index >= 0 && index < parts.size()
-                   ? QAccessible::queryAccessibleInterface(parts[index])
-                   : nullptr;
-    }
-
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        return child ? static_cast<int>(visibleParts().indexOf(child->object())) : -1;
-    }
-
-private:
-    QList<QWidget*> visibleParts() const {
-        QList<QWidget*> parts;
+protected:
+    QList<QWidget*> parts() const override {
+        QList<QWidget*> visible;
         for (QWidget* part : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!part->isWindow() && part->isVisibleTo(widget())) {
-                parts << part;
+                visible << part;
             }
         }
-        return parts;
+        return visible;
     }
 };
 
