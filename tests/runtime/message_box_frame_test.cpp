@@ -3,6 +3,7 @@
 // its visible parts offered to assistive technology.
 #include "runtime/errors.h"
 #include "runtime/message_box.h"
+#include "tests/support/box_closer.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,38 +14,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace {
-
-// Runs `show`, which opens a box, runs `look` on the box while it is open and then
-// dismisses it with OK. A box that does not appear fails the test instead of hanging.
-bool whileOpen(const std::function<void()>& show, const std::function<void(QMessageBox&)>& look) {
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            return;
-        }
-        seen = true;
-        look(*box);
-        box->button(QMessageBox::Ok)->click();
-    });
-    QTimer giveUp;
-    giveUp.setSingleShot(true);
-    QObject::connect(&giveUp, &QTimer::timeout, [] {
-        if (QWidget* open = QApplication::activeModalWidget()) {
-            open->close();
-        }
-    });
-    giveUp.start(10000);
-    show();
-    return seen;
-}
 
 void showPrompt(const char16_t* prompt, const char16_t* title) {
     rt::messageBox(rt::Tagged(rt::Text(prompt)), rt::okOnly, rt::Tagged(rt::Text(title)));
@@ -97,28 +72,28 @@ void expectTitleRoomAndWholePrompt(QMessageBox& box, const TitleCase& c) {
 TEST(MessageBoxFrame, IsWideEnoughForItsTitleBesideTheTitleBarsButtons) {
     for (const TitleCase& c : titleCases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(whileOpen([&] { showPrompt(c.prompt, c.title); },
-                              [&](QMessageBox& box) { expectTitleRoomAndWholePrompt(box, c); }));
+        const testsupport::BoxCloser closer(
+            QString::fromStdU16String(c.title), QString::fromStdU16String(c.prompt),
+            [&](QMessageBox& box) { expectTitleRoomAndWholePrompt(box, c); });
+        showPrompt(c.prompt, c.title);
     }
 }
 
 TEST(MessageBoxFrame, IsFixedInSizeWithOnlyATitleAndCloseOnItsFrame) {
-    const bool seen = whileOpen([] { showPrompt(u"123-45-6789", u"Kelvarin"); },
-                                [](QMessageBox& box) {
-                                    EXPECT_EQ(box.minimumSize(), box.maximumSize());
-                                    EXPECT_EQ(box.size(), box.minimumSize());
-                                    // Widened, it is still centred where the toolkit places a box
-                                    // of no window.
-                                    EXPECT_NEAR(box.geometry().center().x(),
-                                                box.screen()->availableGeometry().center().x(), 1);
-                                    const Qt::WindowFlags flags = box.windowFlags();
-                                    EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
-                                    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-                                    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-                                    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-                                    EXPECT_FALSE(flags.testFlag(Qt::WindowFullscreenButtonHint));
-                                });
-    EXPECT_TRUE(seen);
+    const testsupport::BoxCloser closer("Kelvarin", "123-45-6789", [](QMessageBox& box) {
+        EXPECT_EQ(box.minimumSize(), box.maximumSize());
+        EXPECT_EQ(box.size(), box.minimumSize());
+        // Widened, it is still centred where the toolkit places a box
+        // of no window.
+        EXPECT_NEAR(box.geometry().center().x(), box.screen()->availableGeometry().center().x(), 1);
+        const Qt::WindowFlags flags = box.windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowFullscreenButtonHint));
+    });
+    showPrompt(u"123-45-6789", u"Kelvarin");
 }
 
 // Every part of the box's accessible tree, depth first.
@@ -135,15 +110,17 @@ void collect(QAccessibleInterface* node, std::vector<QAccessibleInterface*>& par
 TEST(MessageBoxAccessibility, OffersOnlyTheVisiblePromptAndOk) {
     const struct {
         const char* name;
+        const char* text;
         std::function<void()> show;
     } cases[] = {
-        {"a prompt", [] { showPrompt(u"150 lbs =  68.03893 Kg", u"Kelvarin"); }},
-        {"a run-time error's report",
+        {"a prompt", "150 lbs =  68.03893 Kg",
+         [] { showPrompt(u"150 lbs =  68.03893 Kg", u"Kelvarin"); }},
+        {"a run-time error's report", "Run-time error 1: Overflow",
          [] { rt::reportRuntimeError(rt::RuntimeError(rt::ErrorNumber::Overflow, "Overflow")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const bool seen = whileOpen(c.show, [](QMessageBox& box) {
+        const testsupport::BoxCloser closer("Kelvarin", c.text, [](QMessageBox& box) {
             // As on a desktop: the box has the keyboard, and OK the focus.
             QApplication::setActiveWindow(&box);
             ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
@@ -174,7 +151,7 @@ TEST(MessageBoxAccessibility, OffersOnlyTheVisiblePromptAndOk) {
             EXPECT_EQ(spoken.join('|').toStdString(),
                       (box.text() + '|' + box.button(QMessageBox::Ok)->text()).toStdString());
         });
-        EXPECT_TRUE(seen);
+        c.show();
     }
 }
 
