@@ -28,7 +28,6 @@ class Run:
 
     def __init__(self, session, binary, folder):
         self.session, self.binary, self.folder = session, binary, folder
-        self.desktop = session
         self.programs = []
         self.shots = 0
 

@@ -25,8 +25,8 @@ class StartedProgram(Kelvarin):
     the program has a bus to reach it through."""
 
     def __init__(self, run, log_name, env=None, wrapper=(), accessible=True):
-        self.session, self.desktop, self.binary = run.session, run.desktop, run.binary
-        self.process = run.desktop.spawn([*wrapper, run.binary], log_name, env=env)
+        self.session, self.binary = run.session, run.binary
+        self.process = run.session.spawn([*wrapper, run.binary], log_name, env=env)
         run.programs.append(self)
         self.pid = wait_until(self._program_pid, START_SECONDS, "the program's process") \
             if wrapper else self.process.pid
@@ -140,7 +140,7 @@ def the_standard_bus_socket_is_used_where_it_exists(run):
     home = private_folder(run, "home")
     runtime_dir = runtime_folder()
     address = f"unix:path={runtime_dir}/bus"
-    run.desktop.spawn(["dbus-daemon", "--session", "--nofork", f"--address={address}"],
+    run.session.spawn(["dbus-daemon", "--session", "--nofork", f"--address={address}"],
                       "socket-bus.log")
     wait_until(lambda: os.path.exists(f"{runtime_dir}/bus"), 10, "the bus at XDG_RUNTIME_DIR/bus")
     env = environment_without("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
@@ -189,9 +189,9 @@ def no_display_cases(run):
         ("a display that does not answer", {"DISPLAY": dead},
          f"kelvarin: cannot open a display: the X11 display \"{dead}\" (DISPLAY) could not be "
          "opened and WAYLAND_DISPLAY is unset"),
-        ("an unknown platform", {"DISPLAY": run.desktop.display, "QT_QPA_PLATFORM": "nosuchplatform"},
+        ("an unknown platform", {"DISPLAY": run.session.display, "QT_QPA_PLATFORM": "nosuchplatform"},
          "kelvarin: cannot open a display: the platform \"nosuchplatform\" named by "
-         f"QT_QPA_PLATFORM could not be started (DISPLAY is \"{run.desktop.display}\", "
+         f"QT_QPA_PLATFORM could not be started (DISPLAY is \"{run.session.display}\", "
          "WAYLAND_DISPLAY is unset)"),
     ]
 
