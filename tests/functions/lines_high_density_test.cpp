@@ -2,7 +2,7 @@
 // line stays one logical pixel wide, so neighbouring lines stay apart. This program runs
 // with QT_SCALE_FACTOR=2 (see tests/CMakeLists.txt).
 #include "runtime/palette.h"
-#include "runtime/testing_qt.h"
+#include "tests/support/testing_qt.h"
 #include "tests/support/window_fixture.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "runtime/errors.h"
 #include "runtime/palette.h"
-#include "runtime/testing_qt.h"
+#include "tests/support/testing_qt.h"
 #include "tests/support/split_mix64.h"
 #include "tests/support/window_fixture.h"
 

@@ -6,7 +6,7 @@
 // for the whole run, on the toolkit's offscreen platform.
 #include "app/frmFunctions.h"
 #include "app/project.h"
-#include "runtime/testing.h"
+#include "tests/support/testing.h"
 #include "tests/fuzz/fuzz_input.h"
 
 #include <cstdlib>

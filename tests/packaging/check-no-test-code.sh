@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that the program carries none of the tests' stand-ins: no symbol of the
-# namespace rt::testing and none named after a class of runtime/testing.h, in the built
+# namespace rt::testing and none named after a class of tests/support/testing.h, in the built
 # program and in the program as installed. The stand-ins belong to the tests' library.
 #   check-no-test-code.sh SOURCE_DIR BUILD_DIR PROGRAM
 set -euo pipefail
@@ -12,9 +12,9 @@ DESTDIR="$stage" cmake --install "$build" --prefix /usr >/dev/null
 installed="$stage/usr/bin/$(basename "$program")"
 # Classes defined there (a forward declaration of a program's class does not count).
 stand_ins=$(sed -n 's/^\(class\|struct\) \([A-Za-z_][A-Za-z0-9_]*\)[^;]*{.*/\2/p' \
-    "$source/runtime/testing.h" | paste -sd'|')
+    "$source/tests/support/testing.h" | paste -sd'|')
 if [ -z "$stand_ins" ]; then
-    echo "found no stand-in classes in $source/runtime/testing.h" >&2
+    echo "found no stand-in classes in $source/tests/support/testing.h" >&2
     exit 1
 fi
 pattern="rt::testing::|\\b($stand_ins)\\b"

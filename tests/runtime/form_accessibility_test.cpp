@@ -1,5 +1,5 @@
 // The window as a screen reader walks it: the buttons in the order a person meets them.
-#include "runtime/testing_qt.h"
+#include "tests/support/testing_qt.h"
 #include "tests/support/window_fixture.h"
 
 #include <QAccessible>

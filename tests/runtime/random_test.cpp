@@ -1,5 +1,5 @@
 #include "runtime/random.h"
-#include "runtime/testing.h"
+#include "tests/support/testing.h"
 #include "tests/support/bits.h"
 #include "tests/support/split_mix64.h"
 

@@ -1,7 +1,7 @@
 // One handler at a time: while a command's box is open, no click from any input path
 // starts another command, and the click after OK is handled as usual. Whatever leaves
 // a handler is reported, and the window takes the next click.
-#include "runtime/testing_qt.h"
+#include "tests/support/testing_qt.h"
 #include "tests/support/window_fixture.h"
 
 #include <QAccessible>

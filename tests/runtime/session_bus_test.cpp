@@ -1,4 +1,4 @@
-#include "runtime/session_bus.h"
+#include "runtime/toolkit/session_bus.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The main of the test programs that need the toolkit: Qt's offscreen platform unless
 // the caller chose another, started with Kelvarin's own project settings.
 #include "app/project.h"
-#include "runtime/testing.h"
+#include "tests/support/testing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tests/support/window_fixture.h"
 
 #include "app/project.h"
-#include "runtime/testing_qt.h"
+#include "tests/support/testing_qt.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/frmFunctions.h"
-#include "runtime/testing.h"
+#include "tests/support/testing.h"
 
 #include <gtest/gtest.h>
 

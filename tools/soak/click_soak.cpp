@@ -7,8 +7,8 @@
 //     click_soak [ROUNDS]
 #include "app/frmFunctions.h"
 #include "app/project.h"
-#include "runtime/testing.h"
-#include "runtime/testing_qt.h"
+#include "tests/support/testing.h"
+#include "tests/support/testing_qt.h"
 
 #include <QAbstractButton>
 #include <QApplication>

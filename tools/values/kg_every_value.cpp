@@ -6,7 +6,7 @@
 // share one window object; each has its own floating-point flags and MPFR variables.
 #include "app/frmFunctions.h"
 #include "app/project.h"
-#include "runtime/testing.h"
+#include "tests/support/testing.h"
 #include "tests/values/value_reference.h"
 
 #include <algorithm>

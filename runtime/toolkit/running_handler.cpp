@@ -1,4 +1,4 @@
-#include "runtime/running_handler.h"
+#include "runtime/toolkit/running_handler.h"
 
 namespace rt::detail {
 namespace {

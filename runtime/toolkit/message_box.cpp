@@ -1,10 +1,10 @@
 #include "runtime/message_box.h"
 
-#include "runtime/application.h"
-#include "runtime/box_display.h"
+#include "runtime/toolkit/application.h"
+#include "runtime/toolkit/box_display.h"
 #include "runtime/errors.h"
-#include "runtime/message_box_window.h"
-#include "runtime/qt_text.h"
+#include "runtime/toolkit/message_box_window.h"
+#include "runtime/toolkit/qt_text.h"
 
 #include <QString>
 

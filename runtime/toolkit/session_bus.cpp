@@ -1,4 +1,4 @@
-#include "runtime/session_bus.h"
+#include "runtime/toolkit/session_bus.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

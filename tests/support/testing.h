@@ -5,7 +5,7 @@
 // they are put in (box_display.h, random_source.h, form_window.h).
 #pragma once
 
-#include "runtime/box_display.h"
+#include "runtime/toolkit/box_display.h"
 #include "runtime/random_source.h"
 #include "runtime/startup.h"
 #include "runtime/text.h"

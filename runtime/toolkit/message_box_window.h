@@ -1,7 +1,7 @@
 // The toolkit's side of a message box: the modal window on the screen.
 #pragma once
 
-#include "runtime/box_display.h"
+#include "runtime/toolkit/box_display.h"
 
 namespace rt::detail {
 

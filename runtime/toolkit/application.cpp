@@ -1,8 +1,8 @@
-#include "runtime/application.h"
+#include "runtime/toolkit/application.h"
 
-#include "runtime/display_failure.h"
-#include "runtime/qt_text.h"
-#include "runtime/session_bus.h"
+#include "runtime/toolkit/display_failure.h"
+#include "runtime/toolkit/qt_text.h"
+#include "runtime/toolkit/session_bus.h"
 
 #include <QApplication>
 #include <QIcon>

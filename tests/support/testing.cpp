@@ -1,9 +1,9 @@
-#include "runtime/testing.h"
+#include "tests/support/testing.h"
 
-#include "runtime/application.h"
+#include "runtime/toolkit/application.h"
 #include "runtime/default_instance.h"
 #include "runtime/errors.h"
-#include "runtime/form_window.h"
+#include "runtime/toolkit/form_window.h"
 
 #include <QApplication>
 #include <QPushButton>

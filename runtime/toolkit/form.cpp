@@ -1,9 +1,9 @@
 #include "runtime/form.h"
 
 #include "runtime/errors.h"
-#include "runtime/form_window.h"
+#include "runtime/toolkit/form_window.h"
 #include "runtime/message_box.h"
-#include "runtime/running_handler.h"
+#include "runtime/toolkit/running_handler.h"
 
 #include <QPushButton>
 

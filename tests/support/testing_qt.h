@@ -2,7 +2,7 @@
 #pragma once
 
 #include "runtime/form.h"
-#include "runtime/form_window.h"
+#include "runtime/toolkit/form_window.h"
 
 #include <QImage>
 #include <QPushButton>

@@ -1,8 +1,8 @@
-#include "runtime/message_box_window.h"
+#include "runtime/toolkit/message_box_window.h"
 
-#include "runtime/accessible_parts.h"
-#include "runtime/qt_text.h"
-#include "runtime/running_handler.h"
+#include "runtime/toolkit/accessible_parts.h"
+#include "runtime/toolkit/qt_text.h"
+#include "runtime/toolkit/running_handler.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "runtime/display_failure.h"
+#include "runtime/toolkit/display_failure.h"
 
 #include <QByteArray>
 #include <QString>
