@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and then starts the program or runs every test.
 #
 #   ./build.sh run     build the program and start it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/frmFunctions.h"
 
 // The window's settings, in twips. The buttons are created in the order listed; the tab

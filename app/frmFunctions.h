@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "Functions" window: four buttons, each running one of the window's own public
 // functions on built-in sample values and showing the outcome in a message box.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's own interface: its four public functions, after the platform's form
 // members. A call through it passes the arguments by reference and a result place,
 // and returns a status code; the result place is read only after success.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/icon_images.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kelvarin's icon as built into the program: its images from packaging/icons, one a size.
 #pragma once
 

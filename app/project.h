@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kelvarin's project settings: its title, command, version, id, icon and start-up window.
 #pragma once
 

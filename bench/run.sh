@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Kelvarin as users get it and the plain Qt program beside it, then measures both
 # in one run on private Xvfb displays and prints the figures. Options go to the driver:
 #   ./bench/run.sh [--runs N] [--counted-runs N] [--later-rounds N] [--idle-ms MS]

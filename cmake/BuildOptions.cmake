@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Options for the project's own code: every warning that finds faults is an error, and
 # floating point keeps IEEE semantics at -O2 (no contraction into fused multiply-adds,
 # signalling NaNs not folded away, nothing of -ffast-math).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # KELVARIN_FUZZ: builds the libFuzzer targets of tests/fuzz, which needs clang. Every
 # target of the build gets libFuzzer's coverage instrumentation; the fuzzers themselves
 # link libFuzzer's main. Combine with KELVARIN_SANITIZE=address,undefined.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The distribution's hardening, applied to every target of every build, so that a plain
 # Release build has it and not only a package build: stack protector, fortified libc
 # calls, full RELRO with immediate binding, and position-independent executables.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds of the same sources in different folders give the same program: the folders'
 # paths, which the debug information (and so the build id that the linker computes over
 # it) and __FILE__ would carry, are written as the same relative names in every build.

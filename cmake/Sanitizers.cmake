@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # KELVARIN_SANITIZE: the sanitizers every target of this build is compiled and linked
 # with, as -fsanitize takes them (e.g. "address,undefined"); empty for none. A finding
 # halts the program, so a test that trips one fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Average command: the mean of two single-precision numbers, shown in a box, and a
 // second box when the mean is greater than 20.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Format command: a number laid out in the 3-2-4 grouping of a social-security
 // number. The grouping cuts the number's text by character positions; it does no
 // arithmetic on the digits, pads nothing and checks nothing.

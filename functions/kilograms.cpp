@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Kilograms command: a weight in pounds converted to kilograms and shown in a box.
 
 #include "app/frmFunctions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Lines command: a row of vertical lines in random palette colours across the lower
 // half of the window, a "No Errors" box, and then the drawing wiped away.
 

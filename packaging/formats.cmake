@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writing the metadata's values in the forms that the package's files want.
 
 # kelvarin_rfc2822_date(OUTPUT YEAR ISO_DATE): the date as a Debian changelog writes it,

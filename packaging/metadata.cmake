@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What the desktop, the package and the executable's version record say about Kelvarin,
 # in one place. The version comes from the project (top-level CMakeLists.txt); the files
 # under packaging/ and the program itself take everything else from here.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The time that a package built from these sources carries in all its time stamps, by the
 # SOURCE_DATE_EPOCH convention: the variable when it is set; otherwise the time of the
 # last commit, when the sources are a git checkout of their own; otherwise (sources from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/arithmetic.h"
 
 #include "runtime/errors.h"

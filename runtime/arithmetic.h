@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tagged integer arithmetic and the conversions between integers and floats.
 #pragma once
 

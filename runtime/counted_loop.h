@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The counted loop over a tagged counter.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/default_instance.h"
 
 #include <algorithm>

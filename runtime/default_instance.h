@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window class's default instance: one program-wide reference to a window object.
 //
 // Empty until first used; using it while empty creates a window object, which is not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run-time errors: one exception type, raised only through raise().
 //
 // Every message lives in the table in errors.cpp. An error passes out of the routine

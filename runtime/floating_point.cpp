@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/floating_point.h"
 
 #include "runtime/errors.h"

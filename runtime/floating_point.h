@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Testing a computation for floating-point faults.
 //
 // A function clears the exception flags, computes, and asks whether the invalid,

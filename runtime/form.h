@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form engine: a window built from a table of settings, with push buttons bound to
 // its own handlers and a drawing surface that keeps what is drawn on it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number-to-text conversion, the only way a number becomes text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/palette.h"
 
 #include "runtime/errors.h"

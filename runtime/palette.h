@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colour values and the fixed 16-colour palette.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's pseudo-random sequence.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where nextRandom() takes its numbers from.
 #pragma once
 

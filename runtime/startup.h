@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the toolkit, the start-up window and the message loop.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Status codes of calls through a window's interface, and the truth value.
 //
 // A call through an interface returns a 32-bit status beside its result: zero or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Substrings and concatenation of texts, by character position.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/tagged.h"
 
 #include "runtime/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tagged values: a value that carries its type with it.
 //
 // The run-time services take and give tagged values where a caller may pass more

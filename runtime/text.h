@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text: a counted UTF-16 string, the run-time's only string type.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Twips, the unit of every window, control and drawing coordinate: 1/1440 inch.
 #pragma once
 

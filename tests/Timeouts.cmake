@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The time-outs of the CTest tests, in seconds, a few classes for all of them. Each is
 # many times what its tests take on a loaded two-core machine under the sanitizers, so
 # that only a test that hangs (a box that never closes, a program that never ends) meets

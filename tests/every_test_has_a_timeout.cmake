@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DCTEST=... -DBUILD_DIR=... -P every_test_has_a_timeout.cmake
 # Fails naming every CTest test of the build that has no TIMEOUT, as ctest itself lists
 # the tests and their properties, so that a hanging test can never stall the run.

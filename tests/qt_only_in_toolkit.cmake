@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Fails on any Qt include in the window's code or in the run-time services: only
 # runtime/toolkit/ speaks to the toolkit.
 #   cmake -DSOURCE_DIR=... -P qt_only_in_toolkit.cmake

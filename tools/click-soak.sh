@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Clicks every button ROUNDS times (default 2000) on the offscreen window, in the Release
 # build, and prints the memory figures before and after.
 #

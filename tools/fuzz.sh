@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A longer fuzzing run: every fuzzer at once for SECONDS (default 600) each, in the
 # same build as the test command's short run. What they find new accumulates in
 # build/fuzz/tests/fuzz/corpus/ from run to run; an input that fails lands in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages named in the given lists (one a line, # comments) that are
 # not installed yet, with sudo when not run as root.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Kg checked against the MPFR reference for all 2^32 single-precision patterns, on every
 # core of this machine, in the Release build. Prints how long it took.
 set -euo pipefail

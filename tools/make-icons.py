@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Turns the icon's pixel maps into PNG images, or checks that the images match them.
 
     tools/make-icons.py write   rewrite packaging/icons/*.png from the maps beside them, and
@@ -125,7 +126,8 @@ def normalised(pixels):
 
 def built_in_pixels():
     """The C++ arrays of the built-in images, each pixel 0xAARRGGBB, row by row."""
-    text = ["// Written by tools/make-icons.py from the pixel maps beside it; do not edit.",
+    text = ["// SPDX-License-Identifier: MIT",
+            "// Written by tools/make-icons.py from the pixel maps beside it; do not edit.",
             "// Each built-in image's pixels, row by row, as 0xAARRGGBB."]
     for stem in BUILT_IN:
         pixels = [p for row in expected_pixels(stem, read_map(stem)) for p in row]

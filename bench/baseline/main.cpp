@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmark's yardstick: Kelvarin's window and boxes written as a plain Qt 6 Widgets
 // program, with no run-time layer. Same title, geometry in pixels, tab order, box texts,
 // box title and drawing as the program; what it leaves out is everything in between.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // kelvarin-bench: measures Kelvarin beside a plain Qt program of the same window, in one
 // run, interleaved, and prints the figures. It never fails on a figure.
 //

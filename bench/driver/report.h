@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The figures of a benchmark run: samples per figure and program, printed as median,
 // min and max, with the first program's median as a ratio to the second's.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two kinds of run of one program, each on a server of its own: a timed run (start,
 // idle, every button clicked several times, idle again, close) and a counted run under
 // callgrind (start, then optionally one round of first clicks and one of later clicks,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What "drawn" means on the screen, read from a window's pixels: the window's buttons
 // with their captions, a message box with its text and its OK button, and the Lines
 // drawing. Both programs use the same style, so the same checks hold for both.

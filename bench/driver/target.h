@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program under measurement: started with a small fixed environment, read from
 // outside through /proc, and waited for when it ends.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A private X server (Xvfb) and the benchmark's own connection to it: it watches the
 // top-level windows that a program creates, learns from the DAMAGE extension the moment
 // the server has drawn into each, reads their pixels back, and sends input through XTEST.

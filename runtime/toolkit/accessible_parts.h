@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A widget offered to assistive technology with the parts it chooses, in the order it
 // chooses, where the toolkit would offer every child widget in the order it was made.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/toolkit/application.h"
 
 #include "runtime/toolkit/display_failure.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The running program's project settings and its toolkit, inside the run-time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one place where message boxes are shown: the program's boxes and the engine's
 // reports of run-time errors alike go through it.
 #pragma once

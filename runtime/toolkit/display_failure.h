@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program says when the toolkit finds no display to open its window on.
 #pragma once
 

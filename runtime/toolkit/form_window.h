@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's side of a form: the top-level widget, its buttons and its drawing surface.
 #pragma once
 

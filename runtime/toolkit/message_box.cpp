@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/message_box.h"
 
 #include "runtime/toolkit/application.h"

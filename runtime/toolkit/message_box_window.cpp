@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/toolkit/message_box_window.h"
 
 #include "runtime/toolkit/accessible_parts.h"

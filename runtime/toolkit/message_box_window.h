@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's side of a message box: the modal window on the screen.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text to and from the toolkit's strings.
 #pragma once
 

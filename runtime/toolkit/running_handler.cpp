@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/toolkit/running_handler.h"
 
 namespace rt::detail {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The click handler that is running: one at a time in the whole program.
 //
 // The window whose handler runs is recorded for the time of the handler, so that the

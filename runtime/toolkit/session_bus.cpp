@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/toolkit/session_bus.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The session bus the toolkit may use: one that exists, never one started for the program.
 #pragma once
 

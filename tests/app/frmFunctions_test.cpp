@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as the user meets it: its look, focus and keys, which button runs what,
 // the reporting of run-time errors, and the default instance.
 #include "app/project.h"

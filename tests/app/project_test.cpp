@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the toolkit knows of the program: the name, version and desktop entry that the
 // desktop and the package use, and the icon every window shows.
 #include <QApplication>

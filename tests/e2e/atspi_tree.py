@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The accessibility tree as a screen reader reads it, over AT-SPI.
 
 Every read goes to the program over the bus (the client-side cache is switched off), so

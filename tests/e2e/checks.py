@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The checks, each a small named function in one group. A check starts its own copies of
 the installed program through run.start() and sees them only from outside."""
 

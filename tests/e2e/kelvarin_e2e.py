@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """End-to-end checks of the installed program on a real display server.
 
     /usr/bin/python3 kelvarin_e2e.py --kelvarin STAGE/bin/kelvarin --artifacts DIR \\

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """One running copy of the installed program, driven and read only from outside: the
 session (X11 or Wayland) for its windows and input, AT-SPI for what a screen reader hears."""
 

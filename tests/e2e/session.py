@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """A private desktop for one run of the end-to-end checks.
 
 The supervisor gives the run a fresh XDG_RUNTIME_DIR and its own session bus

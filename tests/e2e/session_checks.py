@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Checks of what the program starts, writes and prints around its window: a session
 without a bus, no display at all, and a whole session under strace. Each starts the
 installed program itself, with the environment the case needs."""

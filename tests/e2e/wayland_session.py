@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The Wayland session: sway, nested on a private Xvfb (its output is one X window there,
 drawn without a GPU). Input goes through XTEST to that Xvfb, and sway hands it on as real
 Wayland pointer and keyboard events; windows are read from sway's tree over its IPC;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The X11 session: Xvfb with openbox. Windows are X windows, read as the X server and the
 window manager have them; input goes through XTEST; screenshots read the root window."""
 

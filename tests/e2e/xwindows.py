@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """What the X server and the window manager say about windows, input sent as a person
 would (XTEST through xdotool), and screenshots read back as pixels."""
 

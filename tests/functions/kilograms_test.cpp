@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/bits.h"
 #include "tests/support/raises.h"
 #include "tests/support/window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Lines command's drawing on a screen of two device pixels to a logical pixel: each
 // line stays one logical pixel wide, so neighbouring lines stay apart. This program runs
 // with QT_SCALE_FACTOR=2 (see tests/CMakeLists.txt).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/errors.h"
 #include "runtime/palette.h"
 #include "tests/support/testing_qt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tagged addition and multiplication against 64-bit arithmetic: the exact result, 16-bit
 // when both operands are 16-bit (or empty) and it fits, 32-bit when it fits there,
 // Overflow beyond; TypeMismatch for an operand that is no integer.

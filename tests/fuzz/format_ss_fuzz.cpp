@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FormatSS against groups built from the number's digits by arithmetic: the first
 // three digits, "-", the next two, "-", the next four; fewer where the number has fewer
 // digits, and nothing of the sign or of a tenth digit.

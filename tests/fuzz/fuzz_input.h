@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the fuzzers share: reading fixed fields from libFuzzer's bytes, making a tagged
 // value of any kind from them, and stopping with a report when the program and the
 // reference disagree (libFuzzer keeps the input that did it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number-to-text against C's %.7G, reshaped to the program's forms: a sign position
 // (blank or "-"), "Infinity", "NaN", " 0" for negative zero; and the text read back must
 // be the value rounded to 7 significant digits. Integers against their digits worked

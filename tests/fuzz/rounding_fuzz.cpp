@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounding to a 16-bit integer against a rounding built from the integer part and the
 // fraction: to the nearest integer, exact halves to the even one; Overflow outside
 // -32768..32767 and for NaN.

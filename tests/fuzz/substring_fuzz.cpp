@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Substring against a character-by-character copy: up to `length` characters from
 // `start` (from 1), fewer at the text's end, none past it, the rest of the text when the
 // length is left out; InvalidArgument for a start below 1 or a negative length and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from the build directory into OUT_DIR, afresh.
 #   build-deb.sh BUILD_DIR OUT_DIR
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that the built program holds none of the given folders' paths (in debug
 # information, file names or anywhere else), so that a build in other folders gives the
 # same program.

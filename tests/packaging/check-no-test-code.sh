@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that the program carries none of the tests' stand-ins: no symbol of the
 # namespace rt::testing and none named after a class of tests/support/testing.h, in the built
 # program and in the program as installed. The stand-ins belong to the tests' library.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that the package in PACKAGE_DIR recommends the Debian package that holds Qt's
 # Wayland platform plugin, without which Qt draws a Wayland desktop's windows through
 # XWayland. The plugin's package is found from the plugin itself (dpkg -S), so the check

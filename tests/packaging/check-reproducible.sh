@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the program a second time from the same sources, in a folder of another name and
 # later, packages both builds without SOURCE_DATE_EPOCH set, and checks that the two
 # packages are the same bytes. When they differ, says which member and which files do.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Packages the build with SOURCE_DATE_EPOCH set to a time of no commit of ours and checks
 # that every time stamp in the package is that time.
 #   check-source-date-epoch.sh BUILD_DIR TIME_STAMPS_CHECKER

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a staging root under /usr and compares the files there, and
 # nothing else, with the expected list.
 #   check-staged-install.sh BUILD_DIR EXPECTED_LIST

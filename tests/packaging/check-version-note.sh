@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that the program carries its version record as a package-metadata ELF note.
 # Given a directory, checks the program inside the .deb there, as installed (stripped).
 #   check-version-note.sh PROGRAM|PACKAGE_DIR EXPECTED_JSON

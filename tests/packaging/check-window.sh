@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starts the program on a virtual X server of its own and checks what a desktop sees of
 # its window: the class that the desktop entry's StartupWMClass names, and the icon at
 # 16 x 16 and 32 x 32. (On X11 a desktop finds the entry by that class.)

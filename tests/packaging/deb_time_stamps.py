@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks that every time stamp in a Debian package is the expected time: those of the ar
 members, of the files in control.tar and data.tar, and of the gzip headers of those
 archives and of the compressed files inside (where 0, no time at all, is also right).

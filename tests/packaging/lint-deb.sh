@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs lintian on the package in PACKAGE_DIR; any error or warning fails.
 #   lint-deb.sh PACKAGE_DIR
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The time that packages are stamped with, as cpack gets it, for each kind of source tree,
 # and the conversion of a release date into seconds against date(1).
 #   cmake -P source_date_epoch_test.cmake

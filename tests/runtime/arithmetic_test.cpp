@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/arithmetic.h"
 #include "tests/support/raises.h"
 

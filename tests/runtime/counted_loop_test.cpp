@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/counted_loop.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/toolkit/display_failure.h"
 
 #include <gtest/gtest.h>

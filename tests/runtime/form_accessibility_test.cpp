@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as a screen reader walks it: the buttons in the order a person meets them.
 #include "tests/support/testing_qt.h"
 #include "tests/support/window_fixture.h"

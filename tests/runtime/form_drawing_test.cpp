@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drawing on a form. Lines down a column or along a row are set on the drawing surface
 // without a painter; every line must cover the very pixels that the painter's one-pixel
 // square-capped pen covers, as it did when the pen drew them all. A surface that cannot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message box as the window manager and a screen reader meet it: wide enough for its
 // title beside the title bar's buttons, fixed in size with nothing to maximise, and only
 // its visible parts offered to assistive technology.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message box as the user gets it: shown for real, looked at while it is open, and
 // dismissed with its OK button.
 #include "runtime/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/number_text.h"
 #include "tests/support/bits.h"
 #include "tests/support/raises.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One handler at a time: while a command's box is open, no click from any input path
 // starts another command, and the click after OK is handled as usual. Whatever leaves
 // a handler is reported, and the window takes the next click.

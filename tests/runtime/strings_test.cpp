@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/strings.h"
 #include "tests/support/raises.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Comparing floats bit for bit, and the special values the tests need.
 #pragma once
 

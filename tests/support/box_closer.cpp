@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/box_closer.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Closes the real message boxes a test opens. A box shown with exec() waits for a user,
 // so something has to close it even when it is not the box the test expected; otherwise
 // the test would hang instead of failing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The helper that closes real boxes: it fails the test for anything but the box it
 // expects, and closes whatever opened, so that the exec() showing it returns.
 #include "tests/support/box_closer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asserting that a call raises a given run-time error.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's random sequence worked out independently, from the definition of its
 // generator: SplitMix64 with its published constants, from the program's fixed start,
 // each number the top 24 bits of an output times 2^-24. It is written out here, apart

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/testing.h"
 
 #include "runtime/toolkit/application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stand-ins for the outside world, for the program's tests: a chosen random sequence,
 // message boxes that are recorded instead of shown, a drawing surface that cannot be
 // had, a toolkit without a message loop, and clicks delivered as the toolkit delivers

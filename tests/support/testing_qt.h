@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The toolkit's view of a form, for tests that look at pixels and widgets.
 #pragma once
 

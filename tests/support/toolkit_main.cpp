@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main of the test programs that need the toolkit: Qt's offscreen platform unless
 // the caller chose another, started with Kelvarin's own project settings.
 #include "app/project.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fixture for tests of the window: a fresh random sequence and no default instance
 // before each test, as in a process just started.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Single-precision values of every special class, by bit pattern, and the random
 // arguments the value checks draw beside them.
 #pragma once

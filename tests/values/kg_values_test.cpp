@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kg against the MPFR reference, bit for bit, over every special class and a sampled
 // million single-precision patterns (tools/kg-every-value.sh runs all 2^32).
 #include "tests/support/window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // NumAverage against the MPFR reference, bit for bit: every pair of special classes,
 // each special class beside random values in both places, and three million random pairs.
 #include "tests/support/window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/values/value_reference.h"
 
 #include "app/frmFunctionsInterface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What Kg and NumAverage must give for any argument, computed apart from the program with
 // GNU MPFR, as their arithmetic is stated: the quotient or mean rounded to double
 // precision, then to single precision with subnormals, ties to even; the floating-point

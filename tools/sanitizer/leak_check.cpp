@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The leak checker's policy for the program in the sanitizer build, which alone compiles
 // this file into it. The program ends through std::quick_exit, without the toolkit's
 // teardown and so without the checker's run at exit: the check runs as it ends instead,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Clicks every button of the window ROUNDS times (default 2000), each box shown for real
 // on the toolkit's offscreen platform and dismissed with its OK button, and prints the
 // process's memory before and after: resident and proportional set size, and the bytes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole test suite once more, built with AddressSanitizer (with its leak checker) and
 # UndefinedBehaviorSanitizer. Any finding stops the program that made it, so its test fails
 # and so does this stage.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A short run of every fuzzer (KELVARIN_FUZZ_SECONDS each, a minute in all), built with
 # clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer. A crash, a sanitizer
 # finding or a disagreement with a fuzzer's reference fails the stage; the input that did

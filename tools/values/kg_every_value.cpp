@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Kg against the MPFR reference for every one of the 2^32 single-precision patterns, on
 // every core, with the figures printed: how many were checked, how many differed, how
 // long it took. Prints the first few that differ; exits non-zero if any did.
