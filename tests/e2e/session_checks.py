@@ -290,7 +290,7 @@ def a_whole_session_writes_and_prints_nothing(run):
 
 @check("quiet")
 def without_a_runtime_folder_the_toolkit_makes_one_and_says_so(run):
-    """What the README says of a session without XDG_RUNTIME_DIR: the toolkit looks there
+    """What the man page says of a session without XDG_RUNTIME_DIR: the toolkit looks there
     at start for the mark of a sandbox, so it makes a folder of its own under the
     temporary folder and says so; nothing else is written or printed."""
     temporary = private_folder(run, "tmp")
