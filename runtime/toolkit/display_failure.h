@@ -8,10 +8,9 @@
 namespace rt::detail {
 
 // While it lives (around the toolkit's construction), a platform that cannot start ends
-// the program with exit status 1 and one line on standard error in the program's words,
-// followed by the toolkit's list of the platforms it has, instead of the toolkit's
-// advice and an abort. Whatever else the toolkit says meanwhile is passed on as it would
-// have been once the toolkit has started.
+// the program with exit status 1 and the program's own line on standard error, followed
+// by the toolkit's list of the platforms it has, instead of the toolkit's advice and an
+// abort. Whatever the toolkit says before, its reasons among it, is printed as it comes.
 class DisplayFailureReport {
 public:
     explicit DisplayFailureReport(std::string_view command);
