@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace rt::detail {
 namespace {
@@ -18,6 +19,12 @@ namespace {
 // toolkit program shows it too: start one with `env -u DISPLAY -u WAYLAND_DISPLAY`.
 constexpr char16_t noPlatformMark[] = u"no Qt platform plugin could be initialized";
 constexpr char16_t platformListMark[] = u"Available platform plugins are:";
+
+// When the connection to the Wayland compositor breaks, the toolkit says so and ends the
+// process with _exit(1); its event thread and the main thread may both notice it and
+// both say it, and a plain toolkit program killed with its compositor prints the line
+// twice about one time in eight.
+constexpr char16_t lostWaylandMark[] = u"The Wayland connection ";
 
 std::string command;
 QtMessageHandler toolkitHandler = nullptr;
@@ -49,12 +56,26 @@ std::string variableState(const char* variable, const char* value) {
     std::_Exit(1);
 }
 
+// The broken connection's message is said once, by the first thread to come, which then
+// ends the process as the toolkit would; any other waits on the lock until it has ended.
+[[noreturn]] void reportLostDisplay(QtMsgType type, const QMessageLogContext& context,
+                                    const QString& message) {
+    static std::mutex first;
+    first.lock();
+    toolkitHandler(type, context, message);
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
 // Every message goes to the toolkit's own handling as it comes, so that it is printed,
 // and counted towards QT_FATAL_WARNINGS and QT_FATAL_CRITICALS, as in any program of
 // the toolkit's; only the fatal message of a platform that cannot start is replaced.
 void passOnOrReport(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg && message.contains(QStringView(noPlatformMark))) {
         reportNoDisplay(message);
+    }
+    if (message.startsWith(QStringView(lostWaylandMark))) {
+        reportLostDisplay(type, context, message);
     }
     toolkitHandler(type, context, message);
 }
@@ -90,11 +111,12 @@ std::string displayFailureLine(std::string_view command, const char* display,
            ", and WAYLAND_DISPLAY is unset";
 }
 
-DisplayFailureReport::DisplayFailureReport(std::string_view programCommand) {
+void reportDisplayFailures(std::string_view programCommand) {
     command.assign(programCommand);
-    toolkitHandler = qInstallMessageHandler(passOnOrReport);
+    const QtMessageHandler previous = qInstallMessageHandler(passOnOrReport);
+    if (previous != passOnOrReport) { // the toolkit may be started more than once in tests
+        toolkitHandler = previous;
+    }
 }
-
-DisplayFailureReport::~DisplayFailureReport() { qInstallMessageHandler(toolkitHandler); }
 
 } // namespace rt::detail
