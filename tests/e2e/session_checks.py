@@ -157,6 +157,27 @@ def the_standard_bus_socket_is_used_where_it_exists(run):
     expect(not files_under(home), f"written under HOME: {files_under(home)}")
 
 
+@check("nobus")
+def a_link_to_a_bus_socket_starts_no_bus(run):
+    """$XDG_RUNTIME_DIR/bus a link to a live socket of the user's: the bus library does not
+    take it, so the program goes without a bus rather than have one started for it."""
+    home = private_folder(run, "home")
+    runtime_dir = runtime_folder()
+    run.session.spawn(["dbus-daemon", "--session", "--nofork",
+                       f"--address=unix:path={runtime_dir}/real-bus"], "linked-bus.log")
+    wait_until(lambda: os.path.exists(f"{runtime_dir}/real-bus"), 10, "the bus's socket")
+    os.symlink(f"{runtime_dir}/real-bus", f"{runtime_dir}/bus")
+    env = environment_without("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                              HOME=home, XDG_RUNTIME_DIR=runtime_dir)
+    try:
+        program = StartedProgram(run, "linked-bus-program.log", env=env, accessible=False)
+        program.end_by_closing()
+    finally:
+        strays = end_strays(run, home)
+    expect(not strays, f"still running after the program ended: {strays}")
+    expect(not files_under(home), f"written under HOME: {files_under(home)}")
+
+
 def bus_client_pids(address):
     """The process ids of the bus's clients; a client gone between the two calls is left out."""
     def call(method, *arguments):
