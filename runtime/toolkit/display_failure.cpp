@@ -42,9 +42,9 @@ std::string variableState(const char* variable, const char* value) {
 
 [[noreturn]] void reportNoDisplay(const QString& fatalMessage) {
     // The platform variables are the toolkit's; they are read here only to say what it tried.
-    const std::string line = displayFailureLine(command, std::getenv("DISPLAY"),
-                                                std::getenv("WAYLAND_DISPLAY"),
-                                                std::getenv("QT_QPA_PLATFORM"));
+    const std::string line =
+        displayFailureLine(command, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                           std::getenv("QT_QPA_PLATFORM"));
     std::fprintf(stderr, "%s\n", line.c_str());
     const qsizetype list = fatalMessage.indexOf(QStringView(platformListMark));
     if (list >= 0) {
@@ -104,8 +104,7 @@ std::string displayFailureLine(std::string_view command, const char* display,
     }
     if (isSet(waylandDisplay)) {
         return line + "the toolkit could not start on " +
-               displayPart("Wayland", "WAYLAND_DISPLAY", waylandDisplay) +
-               ", and DISPLAY is unset";
+               displayPart("Wayland", "WAYLAND_DISPLAY", waylandDisplay) + ", and DISPLAY is unset";
     }
     return line + "the toolkit could not start on " + displayPart("X11", "DISPLAY", display) +
            ", and WAYLAND_DISPLAY is unset";

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/startup.h"
 
-#include "runtime/toolkit/application.h"
 #include "runtime/default_instance.h"
 #include "runtime/form.h"
+#include "runtime/toolkit/application.h"
 
 #include <QApplication>
 

@@ -105,7 +105,8 @@ TEST_F(SessionBus, ASocketTheBusLibraryWouldNotTakeNamesNoBus) {
         if (c.throughALink) {
             fs::create_symlink(folder_ / "elsewhere", folder_ / "bus");
         }
-        if (c.anotherUsers && ::lchown((folder_ / "bus").c_str(), ::getuid() + 1, ::getgid()) != 0) {
+        if (c.anotherUsers &&
+            ::lchown((folder_ / "bus").c_str(), ::getuid() + 1, ::getgid()) != 0) {
             GTEST_SKIP() << "only root can give the socket to another user";
         }
         rt::detail::useOnlyAnExistingSessionBus();
