@@ -26,7 +26,7 @@ constexpr char16_t platformListMark[] = u"Available platform plugins are:";
 // twice about one time in eight.
 constexpr char16_t lostWaylandMark[] = u"The Wayland connection ";
 
-std::string command;
+std::string reportedCommand;
 QtMessageHandler toolkitHandler = nullptr;
 
 std::string displayPart(const char* kind, const char* variable, const char* value) {
@@ -43,7 +43,7 @@ std::string variableState(const char* variable, const char* value) {
 [[noreturn]] void reportNoDisplay(const QString& fatalMessage) {
     // The platform variables are the toolkit's; they are read here only to say what it tried.
     const std::string line =
-        displayFailureLine(command, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+        displayFailureLine(reportedCommand, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                            std::getenv("QT_QPA_PLATFORM"));
     std::fprintf(stderr, "%s\n", line.c_str());
     const qsizetype list = fatalMessage.indexOf(QStringView(platformListMark));
@@ -69,7 +69,8 @@ std::string variableState(const char* variable, const char* value) {
 
 // Every message goes to the toolkit's own handling as it comes, so that it is printed,
 // and counted towards QT_FATAL_WARNINGS and QT_FATAL_CRITICALS, as in any program of
-// the toolkit's; only the fatal message of a platform that cannot start is replaced.
+// the toolkit's; only the fatal message of a platform that cannot start is replaced, and
+// a broken Wayland connection is said once.
 void passOnOrReport(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg && message.contains(QStringView(noPlatformMark))) {
         reportNoDisplay(message);
@@ -111,7 +112,7 @@ std::string displayFailureLine(std::string_view command, const char* display,
 }
 
 void reportDisplayFailures(std::string_view programCommand) {
-    command.assign(programCommand);
+    reportedCommand.assign(programCommand);
     const QtMessageHandler previous = qInstallMessageHandler(passOnOrReport);
     if (previous != passOnOrReport) { // the toolkit may be started more than once in tests
         toolkitHandler = previous;
