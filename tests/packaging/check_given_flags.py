@@ -22,6 +22,12 @@ PACKAGER = {
     "CMAKE_CXX_FLAGS": "-D_FORTIFY_SOURCE=3 -fstack-protector-all -Wno-error -Wno-shadow",
     "CMAKE_EXE_LINKER_FLAGS": "-Wl,-z,lazy",
 }
+# Debian's own: its -Wformat and -Werror=format-security leave the project's -Wformat=2 and
+# -Werror in place.
+DEBIAN = {
+    "CMAKE_CXX_FLAGS": "-g -O2 -fstack-protector-strong -Wformat -Werror=format-security "
+                       "-Wdate-time -D_FORTIFY_SOURCE=2",
+}
 
 
 def last(flags, pattern):
@@ -58,6 +64,14 @@ CASES = [
         ("no fused multiply-adds", lambda c, l, n: last(c, r"-ffp-contract=.*"), "-ffp-contract=off"),
         ("binding", lambda c, l, n: last(l, r"-Wl,-z,(now|lazy)"), "-Wl,-z,lazy"),
         ("read-only relocations", lambda c, l, n: "-Wl,-z,relro" in l, True),
+    ]),
+    ("Debian's flags", DEBIAN, [
+        ("warnings are errors", lambda c, l, n: last(c, r"-W(no-)?error"), "-Werror"),
+        ("format warnings", lambda c, l, n: last(c, r"-W(no-)?format(=.*)?"), "-Wformat=2"),
+        ("fortification", lambda c, l, n: [f for f in c if "_FORTIFY_SOURCE" in f],
+         ["-D_FORTIFY_SOURCE=2"]),
+        ("stack protector", lambda c, l, n: [f for f in c if "stack-protector" in f],
+         ["-fstack-protector-strong"]),
     ]),
     ("a package build's note", {"KELVARIN_PACKAGE_TYPE": "rpm", "KELVARIN_PACKAGE_OS": "fedora",
                                 "KELVARIN_PACKAGE_VERSION": "1.00-3.fc41"}, [
