@@ -6,7 +6,7 @@
 # build's log, in OUT_DIR.
 #   tools/build-deb-in-chroot.sh OUT_DIR
 set -euo pipefail
-out=$1
+out=$(realpath -m "$1")
 suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -24,7 +24,7 @@ mmdebstrap --variant=buildd --quiet \
     --customize-hook='mkdir "$1/build"' \
     --customize-hook="copy-in $work/$dsc $work/${dsc%.dsc}.tar.xz /build" \
     --customize-hook="chroot \"\$1\" sh -c 'cd /build && apt-get build-dep -y -q --no-install-recommends ./$dsc >/build/build-deps.log 2>&1 || { cat /build/build-deps.log; exit 1; }'" \
-    --customize-hook="chroot \"\$1\" sh -c 'cd /build && dpkg-source -x $dsc $name >/dev/null && cd $name && dpkg-buildpackage -us -uc >/build/build.log 2>&1 || { tail -50 /build/build.log; exit 1; }'" \
+    --customize-hook="chroot \"\$1\" sh -c 'cd /build && dpkg-source -x $dsc $name >/dev/null 2>&1 && cd $name && DEB_BUILD_OPTIONS=parallel=$(nproc) dpkg-buildpackage -us -uc >/build/build.log 2>&1 || { tail -50 /build/build.log; exit 1; }'" \
     --customize-hook="sync-out /build $work/out" \
     "$suite" /dev/null
 
