@@ -19,9 +19,9 @@ second=$(tools/make-dist.sh "$work/second")
 sha256sum "$first" "$second"
 cmp "$first" "$second"
 name=$(basename "$first" .tar.xz)
-if ! diff -u <(git ls-files | sed "s|^|$name/|" | LC_ALL=C sort) \
+if ! diff -u <(git ls-tree -r --name-only HEAD | sed "s|^|$name/|" | LC_ALL=C sort) \
         <(tar -tJf "$first" | grep -v '/$' | LC_ALL=C sort); then
     echo "$first holds other files than the commit (- committed, + in the archive)" >&2
     exit 1
 fi
-echo "$(basename "$first"): the $(git ls-files | wc -l) committed files, the same bytes twice"
+echo "$(basename "$first"): the $(git ls-tree -r --name-only HEAD | wc -l) committed files, the same bytes twice"
