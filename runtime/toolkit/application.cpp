@@ -2,6 +2,7 @@
 #include "runtime/toolkit/application.h"
 
 #include "runtime/toolkit/display_failure.h"
+#include "runtime/toolkit/gl_check.h"
 #include "runtime/toolkit/qt_text.h"
 #include "runtime/toolkit/session_bus.h"
 
@@ -49,6 +50,7 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
     argumentCount = 1;
 
     useOnlyAnExistingSessionBus();
+    keepGlOutOfTheTheme();
     const DisplayFailureReport noDisplayReport(settings.command);
     auto application = std::make_unique<QApplication>(argumentCount, arguments);
     QApplication::setApplicationName(toQString(settings.title));
