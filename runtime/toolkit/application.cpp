@@ -52,7 +52,7 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
 
     useOnlyAnExistingSessionBus();
     keepGlOutOfTheTheme();
-    const DisplayFailureReport noDisplayReport(settings.command);
+    reportDisplayFailures(settings.command);
     auto application = std::make_unique<QApplication>(argumentCount, arguments);
     QApplication::setApplicationName(toQString(settings.title));
     QApplication::setApplicationVersion(fromUtf8(settings.version));
