@@ -22,9 +22,12 @@ root=$PWD/build/bench/root
 if [ ! -e "$root/.unpacked" ]; then
     debs=$(mktemp -d)
     chmod a+rwx "$debs"
-    (cd "$debs" && apt-get download -q fonts-noto-core fonts-noto-cjk fonts-noto-cjk-extra \
-        fonts-noto-color-emoji fonts-noto-extra fonts-noto-mono fonts-noto-ui-core \
-        fonts-noto-ui-extra fonts-noto-unhinted qt6-gtk-platformtheme >/dev/null)
+    packages=(fonts-noto-core fonts-noto-cjk fonts-noto-cjk-extra fonts-noto-color-emoji
+        fonts-noto-extra fonts-noto-mono fonts-noto-ui-core fonts-noto-ui-extra
+        fonts-noto-unhinted qt6-gtk-platformtheme)
+    # A machine whose package lists are missing or old gets them first.
+    (cd "$debs" && { apt-get download -q "${packages[@]}" >/dev/null 2>&1 ||
+        { apt-get update -qq && apt-get download -q "${packages[@]}" >/dev/null; }; })
     for deb in "$debs"/*.deb; do dpkg -x "$deb" "$root"; done
     rm -rf "$debs"
     touch "$root/.unpacked"
