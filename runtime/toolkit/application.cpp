@@ -2,6 +2,8 @@
 #include "runtime/toolkit/application.h"
 
 #include "runtime/toolkit/display_failure.h"
+#include "runtime/toolkit/font_set.h"
+#include "runtime/toolkit/gl_check.h"
 #include "runtime/toolkit/qt_text.h"
 #include "runtime/toolkit/session_bus.h"
 
@@ -49,6 +51,7 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
     argumentCount = 1;
 
     useOnlyAnExistingSessionBus();
+    keepGlOutOfTheTheme();
     reportDisplayFailures(settings.command);
     auto application = std::make_unique<QApplication>(argumentCount, arguments);
     QApplication::setApplicationName(toQString(settings.title));
@@ -56,6 +59,7 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
     // Wayland shells find the desktop entry, and through it the icon, by this name.
     QGuiApplication::setDesktopFileName(fromUtf8(settings.applicationId));
     QApplication::setWindowIcon(applicationIcon(settings));
+    (void)keepOnlyTheFontsShown();
     return application;
 }
 

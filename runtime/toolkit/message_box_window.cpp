@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -56,13 +57,27 @@ QStyle* buttonRowStyle() {
 // maximised), each about as wide as the bar is high, the bar about one and a half lines
 // of its font high, and a line's height of padding around the title. Where the platform
 // names no title-bar font, Qt gives its default font, no smaller than usual title fonts.
+// Measuring resolves the bold font against the installed fonts anew for every box, so
+// each width is kept for its title and font; another font measures again.
 int widthShowingTitle(const QString& title) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
+    static QString measuredFont;
+    static QHash<QString, int> widths;
+    if (const QString key = font.key(); key != measuredFont) {
+        measuredFont = key;
+        widths.clear();
+    }
+    if (const auto known = widths.constFind(title); known != widths.constEnd()) {
+        return *known;
+    }
     const QFontMetrics metrics(font);
     constexpr int titleBarButtons = 4;
     const int buttonWidth = metrics.height() * 3 / 2;
-    return metrics.horizontalAdvance(title) + titleBarButtons * buttonWidth + metrics.height();
+    const int width =
+        metrics.horizontalAdvance(title) + titleBarButtons * buttonWidth + metrics.height();
+    widths.insert(title, width);
+    return width;
 }
 
 // A box of the program's, for the accessibility factory to know it by.
@@ -158,6 +173,11 @@ void showBoxOnScreen(const BoxContent& shown) {
     static const bool accessibleParts = (QAccessible::installFactory(&accessibleBoxPart), true);
     (void)accessibleParts;
     QWidget* owner = RunningHandler::window();
+    // What the handler drew before the box is shown now: the toolkit would otherwise
+    // paint it only from the box's own event loop, together with the box.
+    if (owner) {
+        QCoreApplication::sendPostedEvents(owner, QEvent::UpdateRequest);
+    }
     ProgramBox box(owner ? owner : QApplication::activeWindow());
     // Plain text keeps every blank.
     box.setTextFormat(Qt::PlainText);
