@@ -724,3 +724,68 @@ def every_close_ends_the_program(run):
             program.kill()
         run.end_programs()
     expect(not hung, f"{len(hung)} of {CLOSE_CYCLES} closes failed: {hung[:3]}")
+
+# --- What a screen reader's user hears (Orca, on X11) -------------------------------------
+
+def button_heard(name):
+    return f"{name} push button."
+
+
+def box_text_heard(text):
+    """Orca ends what it reads with a full stop where the text has no closing mark."""
+    return text if text[-1:] in ".!?" else f"{text}."
+
+
+@check("screen_reader", displays=("orca",))
+def the_window_and_its_focused_button_are_announced_at_start(run):
+    since = run.session.mark()
+    program = run.start()
+    program.wait_until_focused(program.window, "the main window")
+    heard = run.session.wait_to_hear([f"{WINDOW_TITLE} frame.", button_heard(BUTTONS[0])], since,
+                                     "the window and its focused button")
+    buttons = [utterance for utterance in heard if utterance.endswith(" push button.")]
+    expect(buttons == [button_heard(BUTTONS[0])], f"at start Orca named the buttons {buttons}")
+
+
+@check("screen_reader", displays=("orca",))
+def tab_announces_each_button_in_tab_order(run):
+    since = run.session.mark()
+    program = run.start()
+    program.wait_until_focused(program.window, "the main window")
+    run.session.wait_to_hear([button_heard(BUTTONS[0])], since, "the first button")
+    for expected in list(BUTTONS[1:]) + [BUTTONS[0]]:
+        since = run.session.mark()
+        run.session.key("Tab")
+        heard = run.session.wait_to_hear([button_heard(expected)], since,
+                                         f"Tab to announce {expected!r}")
+        named = [u for u in heard if u.endswith(" push button.")]
+        expect(named == [button_heard(expected)], f"Tab to {expected!r} announced {named}")
+
+
+@check("screen_reader", displays=("orca",))
+def a_box_is_announced_as_an_alert_and_ok_gives_the_button_back(run):
+    """Each box: "alert" and its title, its exact text and its OK button; after the last
+    box of a command, the window and the button that ran it again."""
+    program = run.start()
+    ready(program)
+    for index, name in enumerate(BUTTONS):
+        if index:
+            run.session.key("Tab")
+            wait_until(lambda: program.focused_buttons() == [name], 10, f"{name!r} focused")
+        for text in BOXES_OF[name]:
+            since = run.session.mark()
+            run.session.key("space" if text == BOXES_OF[name][0] else "Return")
+            box_window = program.wait_for_box(text)
+            heard = run.session.wait_to_hear(
+                [f"alert {BOX_TITLE}.", box_text_heard(text), button_heard("OK")], since,
+                f"the box {text!r}")
+            first = heard.index(f"alert {BOX_TITLE}.")
+            expect(heard[first:first + 3] == [f"alert {BOX_TITLE}.", box_text_heard(text),
+                                             button_heard("OK")],
+                   f"the box {text!r} was announced as {heard[first:]}")
+            program.wait_until_focused(box_window, "the box")
+        since = run.session.mark()
+        run.session.key("Return")
+        program.wait_until_no_box()
+        run.session.wait_to_hear([f"{WINDOW_TITLE} frame.", button_heard(name)], since,
+                                 f"the window and {name!r} after OK")
