@@ -272,22 +272,28 @@ def shows_whole(shot, bar, title):
 
 
 MWM_FUNCTIONS, MWM_DECORATIONS = 1, 2  # flags of _MOTIF_WM_HINTS: which fields count
-MWM_ALL, MWM_FUNCTION_MAXIMIZE, MWM_DECORATION_MAXIMIZE = 1, 0x10, 0x40
+MWM_ALL = 1
+MWM_FUNCTION_MINIMIZE, MWM_FUNCTION_MAXIMIZE = 0x08, 0x10
+MWM_DECORATION_MINIMIZE, MWM_DECORATION_MAXIMIZE = 0x20, 0x40
 
 
-def maximise_offered(box_window):
-    """What of the box's hints offers to maximise it, as window managers read them."""
+def minimise_or_maximise_offered(box_window):
+    """What of the box's frame offers to minimise or maximise it: the box's hints as window
+    managers read them, and the window manager's allowed actions for maximise (openbox
+    allows any window to be minimised, whatever its hints, so that a minimised box must
+    come back; see minimised_box_comes_back)."""
     offers = [action for action in x.property_atoms(box_window, "_NET_WM_ALLOWED_ACTIONS")
               if action.startswith("_NET_WM_ACTION_MAXIMIZE")]
     motif = x.property_numbers(box_window, "_MOTIF_WM_HINTS")
     expect(len(motif) == 5, f"the box has no window hints for its frame: {motif}")
     flags, functions, decorations = motif[:3]
     # With the ALL bit set, the bits that follow name what is left out.
-    for field, present, maximise, what in ((functions, flags & MWM_FUNCTIONS, MWM_FUNCTION_MAXIMIZE,
-                                            "a maximise function"),
-                                           (decorations, flags & MWM_DECORATIONS,
-                                            MWM_DECORATION_MAXIMIZE, "a maximise button")):
-        if not present or bool(field & MWM_ALL) != bool(field & maximise):
+    for field, present, bit, what in (
+            (functions, flags & MWM_FUNCTIONS, MWM_FUNCTION_MINIMIZE, "a minimise function"),
+            (functions, flags & MWM_FUNCTIONS, MWM_FUNCTION_MAXIMIZE, "a maximise function"),
+            (decorations, flags & MWM_DECORATIONS, MWM_DECORATION_MINIMIZE, "a minimise button"),
+            (decorations, flags & MWM_DECORATIONS, MWM_DECORATION_MAXIMIZE, "a maximise button")):
+        if not present or bool(field & MWM_ALL) != bool(field & bit):
             offers.append(f"_MOTIF_WM_HINTS {motif} ask for {what}")
     return offers
 
@@ -322,7 +328,7 @@ def each_box(program, look):
 # Window managers on X11 draw the title bar and read the hints; on Wayland the compositor
 # draws it from the window's size alone.
 @check("mouse", displays=("x11",))
-def boxes_show_their_whole_title_and_offer_no_maximise(run):
+def boxes_show_their_whole_title_and_offer_no_minimise_or_maximise(run):
     title = drawn_title(run)
     program = run.start()
     ready(program)
@@ -343,8 +349,8 @@ def boxes_show_their_whole_title_and_offer_no_maximise(run):
             bar, shot = seen
             raise CheckFailed(f"the title bar of the box {text!r} ({bar.width} px wide) does "
                               f"not show {BOX_TITLE!r} in full (see {shot.path})")
-        offers = maximise_offered(box_window)
-        expect(not offers, f"the box {text!r} offers to be maximised: {offers}")
+        offers = minimise_or_maximise_offered(box_window)
+        expect(not offers, f"the box {text!r} offers to be minimised or maximised: {offers}")
     each_box(program, look)
 
 
@@ -438,6 +444,55 @@ def space_runs_the_focused_command(run):
         for text in BOXES_OF[name]:
             program.dismiss_box(program.wait_for_box(text))
         program.wait_until_no_box()
+
+
+@check("keyboard")
+def return_and_enter_run_the_focused_command_as_space_does(run):
+    program = run.start()
+    ready(program)
+    for index, (name, key) in enumerate((("Average", "Return"), ("Kilograms", "KP_Enter"),
+                                         ("Lines", "Return"), ("Format", "KP_Enter"))):
+        if index:
+            run.session.key("Tab")
+        wait_until(lambda: program.focused_buttons() == [name], 10, f"{name!r} focused")
+        program.wait_until_focused(program.window, "the main window")
+        run.session.key(key)
+        for text in BOXES_OF[name]:
+            program.dismiss_box(program.wait_for_box(text))
+        program.wait_until_no_box()
+    expect(program.focused_buttons() == ["Format"],
+           f"after the last box the focus is on {program.focused_buttons()}")
+
+
+def open_box_by_keyboard(program):
+    ready(program)
+    program.session.key("Tab", "Tab", "Tab", "space")  # Format
+    box_window = program.wait_for_box(BOXES_OF["Format"][0])
+    program.wait_until_focused(box_window, "the box")
+    return box_window
+
+
+@check("keyboard", displays=("x11",))
+def a_minimised_box_comes_back_when_its_window_is_activated(run):
+    """Openbox lets any window be minimised, a box too, and a window with its box; once
+    the window is activated again, its box is back with the keyboard, and Return
+    dismisses it. (On Wayland the program asks for the keyboard for its box through
+    xdg_activation as well, but the toolkit names the focused window's surface with the
+    serial of the last input, which sway 1.7 and mutter 43 do not grant.)"""
+    for what, minimised in (("the box", lambda program, box: box),
+                            ("the window", lambda program, box: program.window)):
+        program = run.start()
+        box_window = open_box_by_keyboard(program)
+        run.session.minimise_window(minimised(program, box_window))
+        wait_until(lambda: box_window not in program.box_windows(), 10,
+                   f"the box to be hidden with {what} minimised")
+        run.session.activate_window(program.window)
+        try:
+            program.dismiss_box(box_window)
+        except CheckFailed as error:
+            raise CheckFailed(f"{what} minimised and the window activated: {error}")
+        program.wait_until_no_box()
+        program.kill()
 
 
 @check("keyboard")
