@@ -43,6 +43,10 @@ ARGUMENT_SETS = [
 ]
 
 GROUPS = {}
+# The checks that run under mutter as well: those that need no window moved or resized
+# and no window closed but the focused one (mutter offers no interface for either) and
+# that hold there (see README.md).
+WITH_MUTTER = ("x11", "wayland", "mutter")
 
 
 def check(group, displays=("x11", "wayland")):
@@ -138,7 +142,7 @@ def expect_box_identity(program, box_window):
 
 # --- Window ------------------------------------------------------------------------------
 
-@check("window")
+@check("window", displays=WITH_MUTTER)
 def title_and_client_size(run):
     program = run.start()
     titles = run.session.titles(program.window)
@@ -159,7 +163,7 @@ def desktop_entry(run):
     return {"file name": os.path.basename(entries[0]), **parser["Desktop Entry"]}
 
 
-@check("window")
+@check("window", displays=WITH_MUTTER)
 def window_names_its_desktop_entry(run):
     """Shells find the window's icon and group its windows by this name."""
     program = run.start()
@@ -168,14 +172,14 @@ def window_names_its_desktop_entry(run):
     expect(expected and got == expected, f"the window's app id is {got!r}, not {expected!r}")
 
 
-@check("window")
+@check("window", displays=WITH_MUTTER)
 def button_places_in_accessibility_tree(run):
     program = run.start()
     expect(relative_button_rects(program) == BUTTON_PLACES,
            f"buttons at {relative_button_rects(program)}, not {BUTTON_PLACES}")
 
 
-@check("window")
+@check("window", displays=WITH_MUTTER)
 def button_places_on_screen(run):
     program = run.start()
     ready(program)
@@ -187,7 +191,7 @@ def button_places_on_screen(run):
         expect(not faults, f"{name} not drawn at {place}: {faults[:5]}")
 
 
-@check("window")
+@check("window", displays=WITH_MUTTER)
 def buttons_have_roles_names_and_focus(run):
     program = run.start()
     window = program.main_node()
@@ -203,7 +207,7 @@ def buttons_have_roles_names_and_focus(run):
     ready(program)
 
 
-@check("window")
+@check("window", displays=WITH_MUTTER)
 def screen_reader_meets_the_buttons_in_tab_order(run):
     program = run.start()
     children = tree.children(program.main_node())
@@ -215,7 +219,7 @@ def screen_reader_meets_the_buttons_in_tab_order(run):
 
 # --- Mouse -------------------------------------------------------------------------------
 
-@check("mouse")
+@check("mouse", displays=WITH_MUTTER)
 def each_click_shows_its_boxes(run):
     program = run.start(traced=True)  # for the boxes' parent
     ready(program)
@@ -354,7 +358,7 @@ def boxes_show_their_whole_title_and_offer_no_minimise_or_maximise(run):
     each_box(program, look)
 
 
-@check("mouse")
+@check("mouse", displays=WITH_MUTTER)
 def boxes_offer_screen_readers_only_their_visible_parts(run):
     program = run.start()
     ready(program)
@@ -407,7 +411,7 @@ def a_screen_readers_press_behind_an_open_box_does_nothing(run):
     program.wait_until_no_box()
 
 
-@check("mouse")
+@check("mouse", displays=WITH_MUTTER)
 def clicks_beside_the_buttons_do_nothing(run):
     program = run.start()
     client = program.client_rect()
@@ -418,7 +422,7 @@ def clicks_beside_the_buttons_do_nothing(run):
 
 # --- Keyboard ----------------------------------------------------------------------------
 
-@check("keyboard")
+@check("keyboard", displays=WITH_MUTTER)
 def tab_walks_the_buttons_and_wraps(run):
     program = run.start()
     ready(program)
@@ -431,7 +435,7 @@ def tab_walks_the_buttons_and_wraps(run):
                        f"{keys} to focus {expected!r} (focused buttons)")
 
 
-@check("keyboard")
+@check("keyboard", displays=WITH_MUTTER)
 def space_runs_the_focused_command(run):
     program = run.start()
     ready(program)
@@ -446,13 +450,14 @@ def space_runs_the_focused_command(run):
         program.wait_until_no_box()
 
 
-@check("keyboard")
+@check("keyboard", displays=WITH_MUTTER)
 def return_and_enter_run_the_focused_command_as_space_does(run):
     program = run.start()
     ready(program)
     for index, (name, key) in enumerate((("Average", "Return"), ("Kilograms", "KP_Enter"),
                                          ("Lines", "Return"), ("Format", "KP_Enter"))):
         if index:
+            program.wait_until_focused(program.window, "the main window")
             run.session.key("Tab")
         wait_until(lambda: program.focused_buttons() == [name], 10, f"{name!r} focused")
         program.wait_until_focused(program.window, "the main window")
@@ -633,7 +638,7 @@ def closing_without_a_click_ends_the_program(run):
     expect_quiet_end(run.start(), close_box)
 
 
-@check("lifecycle")
+@check("lifecycle", displays=WITH_MUTTER)
 def closing_after_a_click_ends_the_program(run):
     program = run.start()
     run_command_by_mouse(program, "Lines")
@@ -844,3 +849,36 @@ def a_box_is_announced_as_an_alert_and_ok_gives_the_button_back(run):
         program.wait_until_no_box()
         run.session.wait_to_hear([f"{WINDOW_TITLE} frame.", button_heard(name)], since,
                                  f"the window and {name!r} after OK")
+
+
+# --- The title bars the toolkit draws (mutter) ---------------------------------------------
+
+# Under mutter the toolkit draws every title bar itself, with the window icon at the left
+# and its buttons at the right; the title is centred between them.
+DRAWN_BAR_ICON, DRAWN_BAR_BUTTONS = 32, 80  # px at either end of the bar, clear of the title
+
+
+@check("mouse", displays=("mutter",))
+def boxes_drawn_title_bars_show_the_whole_title(run):
+    """Every box's title bar shows the same title pixels as the widest box's, where the
+    title has room to spare: none is cut short."""
+    program = run.start()
+    ready(program)
+    seen = {}
+
+    def look(name, text, box_window):
+        frame, client = run.session.frame_rect(box_window), run.session.client_rect(box_window)
+        bar = Rect(frame.x, frame.y, frame.width, client.y - frame.y)
+        shot = still_shot(run, f"box-title-{name}")
+        ink = [px for px in title_ink_columns(shot, bar)
+               if DRAWN_BAR_ICON <= px < bar.width - DRAWN_BAR_BUTTONS]
+        expect(ink, f"the title bar of the box {text!r} shows no title (see {shot.path})")
+        seen[text] = (shot, bar, ink)
+    each_box(program, look)
+    widest = max(seen, key=lambda text: seen[text][1].width)
+    shot, bar, ink = seen[widest]
+    title = pixel_rows(shot, Rect(bar.x + ink[0], bar.y, ink[-1] - ink[0] + 1, bar.height))
+    for text, (shot, bar, _) in seen.items():
+        expect(shows_whole(shot, bar, title),
+               f"the title bar of the box {text!r} ({bar.width} px wide) does not show "
+               f"{BOX_TITLE!r} as the box {widest!r} does (see {shot.path})")
