@@ -49,7 +49,7 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
     argumentCount = 1;
 
     useOnlyAnExistingSessionBus();
-    const DisplayFailureReport noDisplayReport(settings.command);
+    reportDisplayFailures(settings.command);
     auto application = std::make_unique<QApplication>(argumentCount, arguments);
     QApplication::setApplicationName(toQString(settings.title));
     QApplication::setApplicationVersion(fromUtf8(settings.version));

@@ -76,20 +76,21 @@ public:
 // title only in its own font and with little room beside it, so window managers cut
 // the title of a box with a short prompt: openbox shows "..." for "Kelvarin" above
 // "123-45-6789", and a plain QMessageBox shows it as well. The prompt's label is given
-// the room that is missing as its least width, so that every later layout of the box is
-// wide enough, and the box is as wide before the toolkit places it, so that it is placed
-// as any other (centred over its window). The prompt and OK stay as they are.
+// the room that is missing as its least width, so that every layout of the box, the one
+// made as it is shown and before it is placed included, is wide enough. The prompt and
+// OK stay as they are.
 void makeRoomForTitle(QMessageBox& box) {
     auto* prompt = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!prompt || !box.layout()) {
         return;
     }
-    const int missing =
-        widthShowingTitle(box.windowTitle()) - box.layout()->totalMinimumSize().width();
-    if (missing > 0) {
-        prompt->setMinimumWidth(prompt->minimumSizeHint().width() + missing);
-        // And at once, so that the toolkit places the box at the width it will have.
-        box.setFixedWidth(box.layout()->totalMinimumSize().width());
+    const int wanted = widthShowingTitle(box.windowTitle());
+    if (wanted > box.layout()->totalMinimumSize().width()) {
+        // The row of buttons may be what sets the box's least width; so wide a prompt sets
+        // it instead, which shows how much the box needs beside the prompt.
+        prompt->setMinimumWidth(wanted);
+        const int besidePrompt = box.layout()->totalMinimumSize().width() - wanted;
+        prompt->setMinimumWidth(wanted - besidePrompt);
     }
 }
 
