@@ -46,10 +46,10 @@ ARGUMENT_SETS = [
 ]
 
 GROUPS = {}
-# The checks that run under mutter as well: those that need no window moved or resized
-# and no window closed but the focused one (mutter offers no interface for either) and
-# that hold there (see README.md).
-WITH_MUTTER = ("x11", "wayland", "mutter")
+# The checks that run under mutter and KWin as well: those that need no window moved or
+# resized and no window closed but the focused one (the sessions have no interface for
+# either) and that hold there (see README.md).
+WITH_MUTTER = ("x11", "wayland", "mutter", "kwin")
 
 
 def check(group, displays=("x11", "wayland")):

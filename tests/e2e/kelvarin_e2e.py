@@ -74,6 +74,9 @@ def open_session(display, folder, scale):
     if display == "orca":
         from orca_session import OrcaSession
         return OrcaSession(folder)
+    if display == "kwin":
+        from kwin_session import KWinSession
+        return KWinSession(folder)
     if display == "mutter":
         from mutter_session import MutterSession
         return MutterSession(folder)
@@ -147,7 +150,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--kelvarin", required=True, help="the installed kelvarin binary")
     parser.add_argument("--artifacts", required=True, help="where failures keep screenshots")
-    parser.add_argument("--display", choices=("x11", "wayland", "mutter", "orca"),
+    parser.add_argument("--display", choices=("x11", "wayland", "mutter", "kwin", "orca"),
                         default="x11")
     parser.add_argument("--scale", type=int, default=1, help="Wayland output scale")
     parser.add_argument("group")

@@ -42,29 +42,38 @@ class MutterSession(Desktop):
         self.empty_desktop = None
         self.places = {}  # window: where its frame was found, until it is moved
 
+    DISPLAY_NAME = DISPLAY_NAME
+
     def start(self):
         super().start()
-        runtime_dir = os.environ["XDG_RUNTIME_DIR"]
+        self.start_compositor(os.environ["XDG_RUNTIME_DIR"])
+        os.environ["WAYLAND_DISPLAY"] = self.DISPLAY_NAME
+        # The desktop drawn and standing still, to find windows on later.
+        shots = [x.Screenshot(os.path.join(self.log_dir, "empty-desktop.png"), capture)]
+        wait_until(lambda: shots.append(x.Screenshot(shots[0].path, capture)) or
+                   (shots[-1].pixels == shots[-2].pixels and self.desktop_drawn(shots[-1])),
+                   20, "the compositor's desktop to be drawn")
+        self.empty_desktop = shots[-1]
+
+    def start_compositor(self, runtime_dir):
         width, height = self.SCREEN
         env = dict(os.environ, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}")
         self.spawn(["mutter", "--nested", "--wayland", "--no-x11",
                     f"--wayland-display={DISPLAY_NAME}"], "mutter.log", env=env)
         wait_until(lambda: os.path.exists(os.path.join(runtime_dir, DISPLAY_NAME)), 20,
                    "mutter's Wayland socket")
-        os.environ["WAYLAND_DISPLAY"] = DISPLAY_NAME
-        # The desktop drawn and standing still, to find windows on later.
-        shots = [x.Screenshot(os.path.join(self.log_dir, "empty-desktop.png"), capture)]
-        wait_until(lambda: shots.append(x.Screenshot(shots[0].path, capture)) or
-                   (shots[-1].pixels == shots[-2].pixels and
-                    len(set(shots[-1].pixels[:3000])) > 3), 20, "mutter's desktop to be drawn")
-        self.empty_desktop = shots[-1]
+
+    @staticmethod
+    def desktop_drawn(shot):
+        """Mutter's desktop is shaded, where Xvfb's screen is black."""
+        return len(set(shot.pixels[:3000])) > 3
 
     def program_environment(self, traced=False):
         """As a Wayland session has it, and always traced: the trace is where the windows
         are read from."""
         env = {key: value for key, value in os.environ.items()
                if key not in ("DISPLAY", "QT_QPA_PLATFORM")}
-        env.update(WAYLAND_DISPLAY=DISPLAY_NAME, XDG_SESSION_TYPE="wayland",
+        env.update(WAYLAND_DISPLAY=self.DISPLAY_NAME, XDG_SESSION_TYPE="wayland",
                    WAYLAND_DEBUG="client")
         return env
 
