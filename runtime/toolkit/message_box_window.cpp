@@ -161,7 +161,8 @@ QAccessibleInterface* accessibleBoxPart(const QString&, QObject* object) {
 // maximise on every window, the box's flags notwithstanding. So: whenever the window
 // is activated or restored, the box comes back, raised and active, its OK focused; a box
 // minimised alone comes straight back; and a maximised box goes back to its own size
-// and place.
+// and place. On Wayland the compositor decides whether to grant the toolkit's request
+// for the keyboard (xdg_activation): sway 1.7 and mutter 43 do not grant Qt 6.4's.
 class BoxKeeper final : public QObject {
 public:
     BoxKeeper(QMessageBox& box, QWidget* window) : box_(box), window_(window) {
