@@ -444,6 +444,8 @@ def space_runs_the_focused_command(run):
     ready(program)
     for index, name in enumerate(BUTTONS):
         if index:
+            # Under mutter the keyboard comes back to the window a moment after the box.
+            program.wait_until_focused(program.window, "the main window")
             run.session.key("Tab")
         wait_until(lambda: program.focused_buttons() == [name], 10, f"{name!r} focused")
         program.wait_until_focused(program.window, "the main window")
