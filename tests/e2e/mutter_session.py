@@ -25,6 +25,7 @@ def capture(path):
 
 WINDOWS_A_PROCESS = 10 ** 7  # more lines than any trace has
 CHUNK = 32  # pixels compared at once when looking for windows
+NOISE = 24  # the most a desktop pixel's channel changes between two frames
 SURFACE_CREATED = re.compile(r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)")
 TOPLEVEL_CREATED = re.compile(r"-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
 TOPLEVEL_REQUEST = re.compile(r"-> xdg_toplevel@(\d+)\.(set_title|set_app_id|destroy)\((.*)\)$")
@@ -157,18 +158,25 @@ class MutterSession(Desktop):
         def found():
             shot = x.Screenshot(os.path.join(self.log_dir, "finding-windows.png"), capture)
             rows = self._changed_runs(shot)
+            # The toolkit rounds the title bar's top corners, and the window icon may
+            # match the desktop here and there: a row a pixel or two short on either side
+            # counts, and the rows below need only cover the window's inner part.
+            covers = lambda runs, a, b: any(s <= a and b <= e for s, e in runs)
             for y in range(len(rows) - height + 1):
                 for start, end in rows[y]:
-                    if end - start == width and all(
-                            (start, end) in rows[y + dy] for dy in (height // 2, height - 1)) \
-                            and (start, end) not in (rows[y - 1] if y else []):
-                        return (start, y)
+                    short = width - (end - start)
+                    if 0 <= short <= 2 and all(
+                            covers(rows[y + dy], start + 2, end - 2)
+                            for dy in (height // 2, height - 2)):
+                        return (start - short // 2, y)
             return None
         return wait_until(found, 10, f"a window of {width}x{height} on the screen")
 
     def _changed_runs(self, shot):
         """Row by row, the runs of columns [start, end) where the screen differs from the
-        empty desktop; stretches of CHUNK pixels alike are passed over whole."""
+        empty desktop by more than mutter's dithering of its shaded desktop, which changes
+        from one frame to the next; stretches of CHUNK pixels alike are passed over
+        whole."""
         empty = self.empty_desktop.pixels
         stride, chunk = shot.width * 3, CHUNK * 3
         rows = []
@@ -183,7 +191,7 @@ class MutterSession(Desktop):
                             start = None
                         continue
                     for at in range(offset, min(offset + chunk, stride), 3):
-                        differs = row[at:at + 3] != base[at:at + 3]
+                        differs = max(abs(row[at + i] - base[at + i]) for i in range(3)) > NOISE
                         if differs and start is None:
                             start = at // 3
                         elif not differs and start is not None:
