@@ -6,6 +6,7 @@
 #include "runtime/toolkit/running_handler.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -52,6 +53,38 @@ QAccessibleInterface* accessibleForm(const QString&, QObject* object) {
     return nullptr;
 }
 
+// A form's button: Return and keypad Enter press it as the space bar does, down with the
+// key and clicked as the key comes up. Qt's push button takes Return only as a default or
+// auto-default button, which it then draws as the default and clicks as the key goes
+// down; the form's buttons are neither, so a plain Qt window's focused button ignores
+// Return (and a screen reader's user hears nothing happen).
+class FormButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { pressAsSpace(event, &FormButton::keyPressed); }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        pressAsSpace(event, &FormButton::keyReleased);
+    }
+
+private:
+    void keyPressed(QKeyEvent* event) { QPushButton::keyPressEvent(event); }
+    void keyReleased(QKeyEvent* event) { QPushButton::keyReleaseEvent(event); }
+
+    void pressAsSpace(QKeyEvent* event, void (FormButton::*handle)(QKeyEvent*)) {
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+            (this->*handle)(event);
+            return;
+        }
+        QKeyEvent space(event->type(), Qt::Key_Space, event->modifiers() & ~Qt::KeypadModifier,
+                        QStringLiteral(" "), event->isAutoRepeat(),
+                        static_cast<quint16>(event->count()));
+        (this->*handle)(&space);
+        event->setAccepted(space.isAccepted());
+    }
+};
+
 QImage allocateSurface(QSize size) { return QImage(size, QImage::Format_ARGB32_Premultiplied); }
 
 SurfaceAllocator surfaceAllocator = &allocateSurface;
@@ -75,7 +108,7 @@ FormWindow::FormWindow(const FormLayout& layout)
 }
 
 QPushButton* FormWindow::addButton(const ButtonLayout& layout) {
-    auto* button = new QPushButton(toQString(layout.caption), this);
+    QPushButton* button = new FormButton(toQString(layout.caption), this);
     button->setObjectName(fromUtf8(layout.name));
     button->setGeometry(pixelsFromTwips(layout.left), pixelsFromTwips(layout.top),
                         pixelsFromTwips(layout.width), pixelsFromTwips(layout.height));

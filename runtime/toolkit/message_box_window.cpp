@@ -9,6 +9,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
@@ -167,6 +168,76 @@ QAccessibleInterface* accessibleBoxPart(const QString&, QObject* object) {
     return nullptr;
 }
 
+// Keeps the open box within the user's reach while it blocks its window. Qt leaves a
+// modal box minimised when its window is restored or activated, and lets the window
+// take the keyboard from it (as a plain QMessageBox shows under mutter), so that the
+// window does nothing and the box cannot be found but by Alt+Tab; and where Qt draws
+// the title bar itself (Wayland without server-side title bars) it offers minimise and
+// maximise on every window, the box's flags notwithstanding. So: whenever the window
+// is activated or restored, the box comes back, raised and active, its OK focused; a box
+// minimised alone comes straight back; and a maximised box goes back to its own size
+// and place. On Wayland the compositor decides whether to grant the toolkit's request
+// for the keyboard (xdg_activation): sway 1.7 and mutter 43 do not grant Qt 6.4's.
+class BoxKeeper final : public QObject {
+public:
+    BoxKeeper(QMessageBox& box, QWidget* window) : box_(box), window_(window) {
+        box_.installEventFilter(this);
+        if (window_) {
+            window_->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool ofWindow = watched == window_ && watched != &box_;
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+            if (ofWindow) {
+                later(&BoxKeeper::bringBack);
+            }
+            break;
+        case QEvent::WindowStateChange:
+            if (ofWindow && !window_->isMinimized()) {
+                later(&BoxKeeper::bringBack);
+            } else if (watched == &box_ && box_.isMinimized()) {
+                later(&BoxKeeper::bringBack); // a box minimised alone comes straight back
+            } else if (watched == &box_ &&
+                       (box_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+                later(&BoxKeeper::unmaximise);
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // After the event that asks for it, so that the toolkit has finished handling it.
+    void later(void (BoxKeeper::*step)()) {
+        QMetaObject::invokeMethod(this, [this, step] { (this->*step)(); }, Qt::QueuedConnection);
+    }
+
+    void bringBack() {
+        if (!box_.isVisible() || (window_ && window_->isMinimized())) {
+            return;
+        }
+        if (box_.windowState() & Qt::WindowMinimized) {
+            box_.setWindowState(box_.windowState() & ~Qt::WindowMinimized);
+            box_.show();
+        }
+        box_.raise();
+        box_.activateWindow();
+    }
+
+    void unmaximise() {
+        box_.setWindowState(box_.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    }
+
+    QMessageBox& box_;
+    QWidget* window_;
+};
+
 } // namespace
 
 void showBoxOnScreen(const BoxContent& shown) {
@@ -182,6 +253,11 @@ void showBoxOnScreen(const BoxContent& shown) {
     // Plain text keeps every blank.
     box.setTextFormat(Qt::PlainText);
     box.setWindowTitle(toQString(shown.title));
+    // A title and a close button only: for a dialog the toolkit would add its own choice
+    // of buttons, and the window hints would then leave it to the window manager whether
+    // to offer minimise (which strands the box's window) and maximise (which moves it).
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                       Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     box.setIcon(shown.errorReport ? QMessageBox::Critical : QMessageBox::NoIcon);
     if (auto* buttonRow = box.findChild<QDialogButtonBox*>()) {
         buttonRow->setStyle(buttonRowStyle());
@@ -189,6 +265,7 @@ void showBoxOnScreen(const BoxContent& shown) {
     box.setText(toQString(shown.prompt));
     box.setStandardButtons(QMessageBox::Ok);
     makeRoomForTitle(box);
+    const BoxKeeper keeper(box, box.parentWidget());
     box.exec();
 }
 

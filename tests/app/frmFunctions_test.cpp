@@ -89,6 +89,40 @@ TEST_F(Focus, SpaceRunsTheFocusedButtonsCommand) {
               (std::vector<std::u16string>{u"AvgNum =  20.5", u"What an average!"}));
 }
 
+// Return and keypad Enter press the focused button as space does: down with the key, the
+// command once as the key comes up, and no button made a default button on the way.
+TEST_F(Focus, ReturnAndEnterPressTheFocusedButtonAsSpaceDoes) {
+    frmFunctions& window = startupWindow();
+    QApplication::setActiveWindow(&windowOf(window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&windowOf(window)));
+    QPushButton* format = rt::testing::buttonOf(window, "cmdFormat");
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"space", Qt::Key_Space, Qt::NoModifier},
+        {"Return", Qt::Key_Return, Qt::NoModifier},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        format->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), format);
+        MessageBoxRecorder boxes;
+        QTest::keyPress(format, k.key, k.modifiers);
+        EXPECT_TRUE(format->isDown());
+        EXPECT_EQ(promptsOf(boxes), std::vector<std::u16string>());
+        QTest::keyRelease(format, k.key, k.modifiers);
+        EXPECT_FALSE(format->isDown());
+        EXPECT_EQ(promptsOf(boxes), std::vector<std::u16string>{u"123-45-6789"});
+        for (const char* name : {"cmdAverage", "cmdKg", "cmdLine", "cmdFormat"}) {
+            EXPECT_FALSE(rt::testing::buttonOf(window, name)->isDefault()) << name;
+            EXPECT_FALSE(rt::testing::buttonOf(window, name)->autoDefault()) << name;
+        }
+    }
+}
+
 using Clicks = WindowTest;
 
 TEST_F(Clicks, EachButtonRunsItsOwnCommandOncePerClick) {

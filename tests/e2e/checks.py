@@ -46,6 +46,10 @@ ARGUMENT_SETS = [
 ]
 
 GROUPS = {}
+# The checks that run under mutter and KWin as well: those that need no window moved or
+# resized and no window closed but the focused one (the sessions have no interface for
+# either) and that hold there (see README.md).
+WITH_MUTTER = ("x11", "wayland", "mutter", "kwin")
 
 
 def check(group, displays=("x11", "wayland")):
@@ -141,7 +145,7 @@ def expect_box_identity(program, box_window):
 
 # --- Window ------------------------------------------------------------------------------
 
-@check("window")
+@check("window", displays=WITH_MUTTER)
 def title_and_client_size(run):
     program = run.start()
     titles = run.session.titles(program.window)
@@ -162,7 +166,7 @@ def desktop_entry(run):
     return {"file name": os.path.basename(entries[0]), **parser["Desktop Entry"]}
 
 
-@check("window")
+@check("window", displays=WITH_MUTTER)
 def window_names_its_desktop_entry(run):
     """Shells find the window's icon and group its windows by this name."""
     program = run.start()
@@ -171,14 +175,14 @@ def window_names_its_desktop_entry(run):
     expect(expected and got == expected, f"the window's app id is {got!r}, not {expected!r}")
 
 
-@check("window")
+@check("window", displays=WITH_MUTTER)
 def button_places_in_accessibility_tree(run):
     program = run.start()
     expect(relative_button_rects(program) == BUTTON_PLACES,
            f"buttons at {relative_button_rects(program)}, not {BUTTON_PLACES}")
 
 
-@check("window")
+@check("window", displays=WITH_MUTTER)
 def button_places_on_screen(run):
     program = run.start()
     ready(program)
@@ -190,7 +194,7 @@ def button_places_on_screen(run):
         expect(not faults, f"{name} not drawn at {place}: {faults[:5]}")
 
 
-@check("window")
+@check("window", displays=WITH_MUTTER)
 def buttons_have_roles_names_and_focus(run):
     program = run.start()
     window = program.main_node()
@@ -206,7 +210,7 @@ def buttons_have_roles_names_and_focus(run):
     ready(program)
 
 
-@check("window")
+@check("window", displays=WITH_MUTTER)
 def screen_reader_meets_the_buttons_in_tab_order(run):
     program = run.start()
     children = tree.children(program.main_node())
@@ -218,7 +222,7 @@ def screen_reader_meets_the_buttons_in_tab_order(run):
 
 # --- Mouse -------------------------------------------------------------------------------
 
-@check("mouse")
+@check("mouse", displays=WITH_MUTTER)
 def each_click_shows_its_boxes(run):
     program = run.start(traced=True)  # for the boxes' parent
     ready(program)
@@ -275,22 +279,28 @@ def shows_whole(shot, bar, title):
 
 
 MWM_FUNCTIONS, MWM_DECORATIONS = 1, 2  # flags of _MOTIF_WM_HINTS: which fields count
-MWM_ALL, MWM_FUNCTION_MAXIMIZE, MWM_DECORATION_MAXIMIZE = 1, 0x10, 0x40
+MWM_ALL = 1
+MWM_FUNCTION_MINIMIZE, MWM_FUNCTION_MAXIMIZE = 0x08, 0x10
+MWM_DECORATION_MINIMIZE, MWM_DECORATION_MAXIMIZE = 0x20, 0x40
 
 
-def maximise_offered(box_window):
-    """What of the box's hints offers to maximise it, as window managers read them."""
+def minimise_or_maximise_offered(box_window):
+    """What of the box's frame offers to minimise or maximise it: the box's hints as window
+    managers read them, and the window manager's allowed actions for maximise (openbox
+    allows any window to be minimised, whatever its hints, so that a minimised box must
+    come back; see minimised_box_comes_back)."""
     offers = [action for action in x.property_atoms(box_window, "_NET_WM_ALLOWED_ACTIONS")
               if action.startswith("_NET_WM_ACTION_MAXIMIZE")]
     motif = x.property_numbers(box_window, "_MOTIF_WM_HINTS")
     expect(len(motif) == 5, f"the box has no window hints for its frame: {motif}")
     flags, functions, decorations = motif[:3]
     # With the ALL bit set, the bits that follow name what is left out.
-    for field, present, maximise, what in ((functions, flags & MWM_FUNCTIONS, MWM_FUNCTION_MAXIMIZE,
-                                            "a maximise function"),
-                                           (decorations, flags & MWM_DECORATIONS,
-                                            MWM_DECORATION_MAXIMIZE, "a maximise button")):
-        if not present or bool(field & MWM_ALL) != bool(field & maximise):
+    for field, present, bit, what in (
+            (functions, flags & MWM_FUNCTIONS, MWM_FUNCTION_MINIMIZE, "a minimise function"),
+            (functions, flags & MWM_FUNCTIONS, MWM_FUNCTION_MAXIMIZE, "a maximise function"),
+            (decorations, flags & MWM_DECORATIONS, MWM_DECORATION_MINIMIZE, "a minimise button"),
+            (decorations, flags & MWM_DECORATIONS, MWM_DECORATION_MAXIMIZE, "a maximise button")):
+        if not present or bool(field & MWM_ALL) != bool(field & bit):
             offers.append(f"_MOTIF_WM_HINTS {motif} ask for {what}")
     return offers
 
@@ -325,7 +335,7 @@ def each_box(program, look):
 # Window managers on X11 draw the title bar and read the hints; on Wayland the compositor
 # draws it from the window's size alone.
 @check("mouse", displays=("x11",))
-def boxes_show_their_whole_title_and_offer_no_maximise(run):
+def boxes_show_their_whole_title_and_offer_no_minimise_or_maximise(run):
     title = drawn_title(run)
     program = run.start()
     ready(program)
@@ -346,12 +356,12 @@ def boxes_show_their_whole_title_and_offer_no_maximise(run):
             bar, shot = seen
             raise CheckFailed(f"the title bar of the box {text!r} ({bar.width} px wide) does "
                               f"not show {BOX_TITLE!r} in full (see {shot.path})")
-        offers = maximise_offered(box_window)
-        expect(not offers, f"the box {text!r} offers to be maximised: {offers}")
+        offers = minimise_or_maximise_offered(box_window)
+        expect(not offers, f"the box {text!r} offers to be minimised or maximised: {offers}")
     each_box(program, look)
 
 
-@check("mouse")
+@check("mouse", displays=WITH_MUTTER)
 def boxes_offer_screen_readers_only_their_visible_parts(run):
     program = run.start()
     ready(program)
@@ -404,7 +414,7 @@ def a_screen_readers_press_behind_an_open_box_does_nothing(run):
     program.wait_until_no_box()
 
 
-@check("mouse")
+@check("mouse", displays=WITH_MUTTER)
 def clicks_beside_the_buttons_do_nothing(run):
     program = run.start()
     client = program.client_rect()
@@ -415,7 +425,7 @@ def clicks_beside_the_buttons_do_nothing(run):
 
 # --- Keyboard ----------------------------------------------------------------------------
 
-@check("keyboard")
+@check("keyboard", displays=WITH_MUTTER)
 def tab_walks_the_buttons_and_wraps(run):
     program = run.start()
     ready(program)
@@ -428,12 +438,14 @@ def tab_walks_the_buttons_and_wraps(run):
                        f"{keys} to focus {expected!r} (focused buttons)")
 
 
-@check("keyboard")
+@check("keyboard", displays=WITH_MUTTER)
 def space_runs_the_focused_command(run):
     program = run.start()
     ready(program)
     for index, name in enumerate(BUTTONS):
         if index:
+            # Under mutter the keyboard comes back to the window a moment after the box.
+            program.wait_until_focused(program.window, "the main window")
             run.session.key("Tab")
         wait_until(lambda: program.focused_buttons() == [name], 10, f"{name!r} focused")
         program.wait_until_focused(program.window, "the main window")
@@ -441,6 +453,56 @@ def space_runs_the_focused_command(run):
         for text in BOXES_OF[name]:
             program.dismiss_box(program.wait_for_box(text))
         program.wait_until_no_box()
+
+
+@check("keyboard", displays=WITH_MUTTER)
+def return_and_enter_run_the_focused_command_as_space_does(run):
+    program = run.start()
+    ready(program)
+    for index, (name, key) in enumerate((("Average", "Return"), ("Kilograms", "KP_Enter"),
+                                         ("Lines", "Return"), ("Format", "KP_Enter"))):
+        if index:
+            program.wait_until_focused(program.window, "the main window")
+            run.session.key("Tab")
+        wait_until(lambda: program.focused_buttons() == [name], 10, f"{name!r} focused")
+        program.wait_until_focused(program.window, "the main window")
+        run.session.key(key)
+        for text in BOXES_OF[name]:
+            program.dismiss_box(program.wait_for_box(text))
+        program.wait_until_no_box()
+    expect(program.focused_buttons() == ["Format"],
+           f"after the last box the focus is on {program.focused_buttons()}")
+
+
+def open_box_by_keyboard(program):
+    ready(program)
+    program.session.key("Tab", "Tab", "Tab", "space")  # Format
+    box_window = program.wait_for_box(BOXES_OF["Format"][0])
+    program.wait_until_focused(box_window, "the box")
+    return box_window
+
+
+@check("keyboard", displays=("x11",))
+def a_minimised_box_comes_back_when_its_window_is_activated(run):
+    """Openbox lets any window be minimised, a box too, and a window with its box; once
+    the window is activated again, its box is back with the keyboard, and Return
+    dismisses it. (On Wayland the program asks for the keyboard for its box through
+    xdg_activation as well, but the toolkit names the focused window's surface with the
+    serial of the last input, which sway 1.7 and mutter 43 do not grant.)"""
+    for what, minimised in (("the box", lambda program, box: box),
+                            ("the window", lambda program, box: program.window)):
+        program = run.start()
+        box_window = open_box_by_keyboard(program)
+        run.session.minimise_window(minimised(program, box_window))
+        wait_until(lambda: box_window not in program.box_windows(), 10,
+                   f"the box to be hidden with {what} minimised")
+        run.session.activate_window(program.window)
+        try:
+            program.dismiss_box(box_window)
+        except CheckFailed as error:
+            raise CheckFailed(f"{what} minimised and the window activated: {error}")
+        program.wait_until_no_box()
+        program.kill()
 
 
 @check("keyboard")
@@ -581,7 +643,7 @@ def closing_without_a_click_ends_the_program(run):
     expect_quiet_end(run.start(), close_box)
 
 
-@check("lifecycle")
+@check("lifecycle", displays=WITH_MUTTER)
 def closing_after_a_click_ends_the_program(run):
     program = run.start()
     run_command_by_mouse(program, "Lines")
@@ -750,3 +812,101 @@ def every_close_ends_the_program(run):
             program.kill()
         run.end_programs()
     expect(not hung, f"{len(hung)} of {CLOSE_CYCLES} closes failed: {hung[:3]}")
+
+# --- What a screen reader's user hears (Orca, on X11) -------------------------------------
+
+def button_heard(name):
+    return f"{name} push button."
+
+
+def box_text_heard(text):
+    """Orca ends what it reads with a full stop where the text has no closing mark."""
+    return text if text[-1:] in ".!?" else f"{text}."
+
+
+@check("screen_reader", displays=("orca",))
+def the_window_and_its_focused_button_are_announced_at_start(run):
+    since = run.session.mark()
+    program = run.start()
+    program.wait_until_focused(program.window, "the main window")
+    heard = run.session.wait_to_hear([f"{WINDOW_TITLE} frame.", button_heard(BUTTONS[0])], since,
+                                     "the window and its focused button")
+    buttons = [utterance for utterance in heard if utterance.endswith(" push button.")]
+    expect(buttons == [button_heard(BUTTONS[0])], f"at start Orca named the buttons {buttons}")
+
+
+@check("screen_reader", displays=("orca",))
+def tab_announces_each_button_in_tab_order(run):
+    since = run.session.mark()
+    program = run.start()
+    program.wait_until_focused(program.window, "the main window")
+    run.session.wait_to_hear([button_heard(BUTTONS[0])], since, "the first button")
+    for expected in list(BUTTONS[1:]) + [BUTTONS[0]]:
+        since = run.session.mark()
+        run.session.key("Tab")
+        heard = run.session.wait_to_hear([button_heard(expected)], since,
+                                         f"Tab to announce {expected!r}")
+        named = [u for u in heard if u.endswith(" push button.")]
+        expect(named == [button_heard(expected)], f"Tab to {expected!r} announced {named}")
+
+
+@check("screen_reader", displays=("orca",))
+def a_box_is_announced_as_an_alert_and_ok_gives_the_button_back(run):
+    """Each box: "alert" and its title, its exact text and its OK button; after the last
+    box of a command, the window and the button that ran it again."""
+    program = run.start()
+    ready(program)
+    for index, name in enumerate(BUTTONS):
+        if index:
+            run.session.key("Tab")
+            wait_until(lambda: program.focused_buttons() == [name], 10, f"{name!r} focused")
+        for text in BOXES_OF[name]:
+            since = run.session.mark()
+            run.session.key("space" if text == BOXES_OF[name][0] else "Return")
+            box_window = program.wait_for_box(text)
+            heard = run.session.wait_to_hear(
+                [f"alert {BOX_TITLE}.", box_text_heard(text), button_heard("OK")], since,
+                f"the box {text!r}")
+            first = heard.index(f"alert {BOX_TITLE}.")
+            expect(heard[first:first + 3] == [f"alert {BOX_TITLE}.", box_text_heard(text),
+                                             button_heard("OK")],
+                   f"the box {text!r} was announced as {heard[first:]}")
+            program.wait_until_focused(box_window, "the box")
+        since = run.session.mark()
+        run.session.key("Return")
+        program.wait_until_no_box()
+        run.session.wait_to_hear([f"{WINDOW_TITLE} frame.", button_heard(name)], since,
+                                 f"the window and {name!r} after OK")
+
+
+# --- The title bars the toolkit draws (mutter) ---------------------------------------------
+
+# Under mutter the toolkit draws every title bar itself, with the window icon at the left
+# and its buttons at the right; the title is centred between them.
+DRAWN_BAR_ICON, DRAWN_BAR_BUTTONS = 32, 80  # px at either end of the bar, clear of the title
+
+
+@check("mouse", displays=("mutter",))
+def boxes_drawn_title_bars_show_the_whole_title(run):
+    """Every box's title bar shows the same title pixels as the widest box's, where the
+    title has room to spare: none is cut short."""
+    program = run.start()
+    ready(program)
+    seen = {}
+
+    def look(name, text, box_window):
+        frame, client = run.session.frame_rect(box_window), run.session.client_rect(box_window)
+        bar = Rect(frame.x, frame.y, frame.width, client.y - frame.y)
+        shot = still_shot(run, f"box-title-{name}")
+        ink = [px for px in title_ink_columns(shot, bar)
+               if DRAWN_BAR_ICON <= px < bar.width - DRAWN_BAR_BUTTONS]
+        expect(ink, f"the title bar of the box {text!r} shows no title (see {shot.path})")
+        seen[text] = (shot, bar, ink)
+    each_box(program, look)
+    widest = max(seen, key=lambda text: seen[text][1].width)
+    shot, bar, ink = seen[widest]
+    title = pixel_rows(shot, Rect(bar.x + ink[0], bar.y, ink[-1] - ink[0] + 1, bar.height))
+    for text, (shot, bar, _) in seen.items():
+        expect(shows_whole(shot, bar, title),
+               f"the title bar of the box {text!r} ({bar.width} px wide) does not show "
+               f"{BOX_TITLE!r} as the box {widest!r} does (see {shot.path})")

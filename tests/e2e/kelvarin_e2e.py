@@ -2,11 +2,12 @@
 """End-to-end checks of the installed program on a real display server.
 
     /usr/bin/python3 kelvarin_e2e.py --kelvarin STAGE/bin/kelvarin --artifacts DIR \\
-        [--display x11|wayland] [--scale N] GROUP
+        [--display x11|wayland|mutter|orca] [--scale N] GROUP
 
 runs one group of checks (see checks.py) on a private desktop with a session bus and the
 accessibility bus: Xvfb and openbox for x11 (the default), sway nested on Xvfb for
-wayland, at an output scale of N (1 by default). It keeps the group's screenshots and
+wayland, at an output scale of N (1 by default), mutter nested on Xvfb for mutter, and
+the X11 session with the Orca screen reader for orca. It keeps the group's screenshots and
 logs in DIR/GROUP (DIR/wayland.GROUP, DIR/wayland.GROUP.scaleN) when a check fails and
 says where; after a clean run there is no such folder.
 """
@@ -70,6 +71,15 @@ def run_check(run, check):
 
 
 def open_session(display, folder, scale):
+    if display == "orca":
+        from orca_session import OrcaSession
+        return OrcaSession(folder)
+    if display == "kwin":
+        from kwin_session import KWinSession
+        return KWinSession(folder)
+    if display == "mutter":
+        from mutter_session import MutterSession
+        return MutterSession(folder)
     if display == "wayland":
         from wayland_session import WaylandSession
         return WaylandSession(folder, scale)
@@ -140,7 +150,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--kelvarin", required=True, help="the installed kelvarin binary")
     parser.add_argument("--artifacts", required=True, help="where failures keep screenshots")
-    parser.add_argument("--display", choices=("x11", "wayland"), default="x11")
+    parser.add_argument("--display", choices=("x11", "wayland", "mutter", "kwin", "orca"),
+                        default="x11")
     parser.add_argument("--scale", type=int, default=1, help="Wayland output scale")
     parser.add_argument("group")
     options = parser.parse_args()

@@ -197,6 +197,10 @@ class WaylandSession(Desktop):
     def resize_window(self, window, width, height):
         self._command(window, f"resize set width {width} px height {height} px")
 
+    def activate_window(self, window):
+        """The compositor's focus moved to the window, as a click or Alt+Tab moves it."""
+        self._command(window, "focus")
+
     def close_window(self, window):
         """The compositor's close request (xdg_toplevel.close), as a close button sends it."""
         self._command(window, "kill")

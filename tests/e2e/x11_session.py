@@ -74,6 +74,15 @@ class X11Session(Desktop):
     def resize_window(self, window, width, height):
         x.resize_window(window, width, height)
 
+    def minimise_window(self, window):
+        """The window manager's minimise (WM_CHANGE_STATE to iconic), as its button does."""
+        run_tool(["xdotool", "windowminimize", str(window)])
+
+    def activate_window(self, window):
+        """Activation through the window manager (_NET_ACTIVE_WINDOW), as a task bar asks
+        for it; a minimised window is restored."""
+        run_tool(["wmctrl", "-i", "-a", hex(window)])
+
     def close_window(self, window):
         """The window manager's close, as its close box does: WM_DELETE_WINDOW."""
         x.close_through_window_manager(window)

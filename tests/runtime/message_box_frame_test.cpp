@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,17 @@ TEST(MessageBoxFrame, IsFixedInSizeWithOnlyATitleAndCloseOnItsFrame) {
         EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowFullscreenButtonHint));
+        // What the window system is told: a title and a close button alone, chosen by the
+        // program (CustomizeWindowHint), not the toolkit's own choice for a dialog, with
+        // which the window manager decides whether to offer minimise.
+        ASSERT_NE(box.windowHandle(), nullptr);
+        const Qt::WindowFlags told = box.windowHandle()->flags();
+        EXPECT_TRUE(told.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(told.testFlag(Qt::WindowTitleHint));
+        EXPECT_TRUE(told.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(told & (Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint |
+                             Qt::WindowShadeButtonHint | Qt::WindowFullscreenButtonHint))
+            << std::hex << told.toInt();
     });
     showPrompt(u"123-45-6789", u"Kelvarin");
 }

@@ -1,0 +1,37 @@
+# SPDX-License-Identifier: MIT
+"""KDE's compositor: kwin_wayland, nested on a private Xvfb (its output is one X window
+there), read and driven as the mutter session is (mutter_session.py): windows from the
+program's protocol trace, their places found on the screen, input through XTEST. KWin
+draws the title bars itself (xdg-decoration, server side), with the decoration plugin
+installed."""
+
+import os
+import shutil
+
+from mutter_session import MutterSession
+from session import wait_until
+
+DISPLAY_NAME = "kelvarin-kwin"
+
+
+class KWinSession(MutterSession):
+    NAME = "kwin"
+    DISPLAY_NAME = DISPLAY_NAME
+
+    @staticmethod
+    def desktop_drawn(shot):
+        return True  # black, as Xvfb's screen is; standing still is enough
+
+    def start_compositor(self, runtime_dir):
+        width, height = self.SCREEN
+        # The installed binary carries a file capability (cap_sys_resource), which a
+        # container may not grant: exec then fails with "Operation not permitted". A
+        # copy without it runs the same compositor.
+        binary = shutil.copy("/usr/bin/kwin_wayland", os.path.join(runtime_dir, "kwin_wayland"))
+        home = os.path.join(runtime_dir, "kwin-home")  # its settings, not the user's
+        os.makedirs(home, exist_ok=True)
+        env = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        self.spawn([binary, "--x11-display", os.environ["DISPLAY"], "--width", str(width),
+                    "--height", str(height), "--socket", DISPLAY_NAME], "kwin.log", env=env)
+        wait_until(lambda: os.path.exists(os.path.join(runtime_dir, DISPLAY_NAME)), 30,
+                   "KWin's Wayland socket")

@@ -1,0 +1,297 @@
+# SPDX-License-Identifier: MIT
+"""GNOME's compositor: mutter, nested on a private Xvfb as a Wayland-only compositor (its
+output is one X window there). Input goes through XTEST to that Xvfb, and mutter hands it
+on as real Wayland pointer and keyboard events; screenshots read that Xvfb's root window.
+Mutter offers no interface to read its windows, so they are read from the program's own
+protocol trace (WAYLAND_DEBUG=client): which toplevels it has, their titles and sizes and
+which of them has the keyboard. Where a window stands is found on the screen, as the
+place where the screen differs from the empty desktop by a rectangle of the window's
+size. Mutter does not draw title bars for Wayland windows: the toolkit draws its own."""
+
+import json
+import os
+import re
+
+import xwindows as x
+from session import CheckFailed, Desktop, expect, run_tool, wait_until
+from wayland_session import TRACE_LINE, WaylandSession
+from xwindows import Rect
+
+DISPLAY_NAME = "kelvarin-mutter"
+# PNG's fastest compression: the default takes seconds over mutter's shaded desktop.
+def capture(path):
+    run_tool(["import", "-window", "root", "-quality", "10", path])
+
+
+WINDOWS_A_PROCESS = 10 ** 7  # more lines than any trace has
+CHUNK = 32  # pixels compared at once when looking for windows
+NOISE = 24  # the most a desktop pixel's channel changes between two frames
+SURFACE_CREATED = re.compile(r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)")
+TOPLEVEL_CREATED = re.compile(r"-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
+TOPLEVEL_REQUEST = re.compile(r"-> xdg_toplevel@(\d+)\.(set_title|set_app_id|destroy)\((.*)\)$")
+GEOMETRY = re.compile(r"-> xdg_surface@(\d+)\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\)")
+REGION_ADD = re.compile(r"-> wl_region@(\d+)\.add\((-?\d+), (-?\d+), (\d+), (\d+)\)")
+OPAQUE = re.compile(r"-> wl_surface@(\d+)\.set_opaque_region\(wl_region@(\d+)\)")
+KEYBOARD = re.compile(r"\] wl_keyboard@\d+\.(enter|leave)\(\d+, (?:wl_surface@(\d+)|nil)")
+
+
+class MutterSession(Desktop):
+    NAME = "mutter"
+
+    def __init__(self, log_dir):
+        super().__init__(log_dir)
+        self.empty_desktop = None
+        self.places = {}  # window: where its frame was found, until it is moved
+
+    DISPLAY_NAME = DISPLAY_NAME
+
+    def start(self):
+        super().start()
+        self.start_compositor(os.environ["XDG_RUNTIME_DIR"])
+        os.environ["WAYLAND_DISPLAY"] = self.DISPLAY_NAME
+        # The desktop drawn and standing still, to find windows on later.
+        shots = [x.Screenshot(os.path.join(self.log_dir, "empty-desktop.png"), capture)]
+        wait_until(lambda: shots.append(x.Screenshot(shots[0].path, capture)) or
+                   (shots[-1].pixels == shots[-2].pixels and self.desktop_drawn(shots[-1])),
+                   20, "the compositor's desktop to be drawn")
+        self.empty_desktop = shots[-1]
+
+    def start_compositor(self, runtime_dir):
+        width, height = self.SCREEN
+        env = dict(os.environ, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}")
+        self.spawn(["mutter", "--nested", "--wayland", "--no-x11",
+                    f"--wayland-display={DISPLAY_NAME}"], "mutter.log", env=env)
+        wait_until(lambda: os.path.exists(os.path.join(runtime_dir, DISPLAY_NAME)), 20,
+                   "mutter's Wayland socket")
+
+    @staticmethod
+    def desktop_drawn(shot):
+        """Mutter's desktop is shaded, where Xvfb's screen is black."""
+        return len(set(shot.pixels[:3000])) > 3
+
+    def program_environment(self, traced=False):
+        """As a Wayland session has it, and always traced: the trace is where the windows
+        are read from."""
+        env = {key: value for key, value in os.environ.items()
+               if key not in ("DISPLAY", "QT_QPA_PLATFORM")}
+        env.update(WAYLAND_DISPLAY=self.DISPLAY_NAME, XDG_SESSION_TYPE="wayland",
+                   WAYLAND_DEBUG="client")
+        return env
+
+    def program_output(self, log):
+        return "".join(line for line in log.splitlines(keepends=True)
+                       if not TRACE_LINE.match(line))
+
+    # --- Window facts, from the program's trace ----------------------------------------
+
+    def _toplevels(self, pid):
+        """The program's live toplevels: {window: facts}, from its trace as far as it is
+        written, read on from where the last look ended."""
+        process = next((p for p in self.processes if p.pid == pid), None)
+        if process is None:
+            raise CheckFailed(f"no process {pid} was started in this session")
+        if not hasattr(process, "trace"):
+            process.trace = Trace(pid)
+        with open(process.log_path, "rb") as log:
+            log.seek(process.trace.read_up_to)
+            written = log.read()
+        process.trace.read(written)
+        return process.trace.toplevels()
+
+    def _facts(self, window):
+        facts = self._toplevels_quiet(window // WINDOWS_A_PROCESS).get(window)
+        if facts is None:
+            raise CheckFailed(f"no window {window} on the screen")
+        return facts
+
+    def _toplevels_quiet(self, pid):
+        try:
+            return self._toplevels(pid)
+        except (CheckFailed, OSError):
+            return {}
+
+    def windows_of(self, pid):
+        return list(self._toplevels(pid))
+
+    def titles(self, window):
+        return [self.title(window)]
+
+    def title(self, window):
+        return self._facts(window)["title"]
+
+    def app_id(self, window):
+        return self._facts(window)["app_id"]
+
+    @staticmethod
+    def app_id_expected(entry):
+        return entry["file name"].removesuffix(".desktop")
+
+    def input_focus(self):
+        for process in self.processes:
+            if process.poll() is not None:  # its trace ends with the keyboard it last had
+                continue
+            for window, facts in self._toplevels_quiet(process.pid).items():
+                if facts["focused"]:
+                    return window
+        return None
+
+    def frame_rect(self, window):
+        """Where the window's surface, with the title bar the toolkit draws, stands on the
+        screen."""
+        facts = self._facts(window)
+        if window not in self.places:
+            self.places[window] = self._find_on_screen(facts["geometry"][2], facts["geometry"][3])
+        place = self.places[window]
+        return Rect(place[0], place[1], facts["geometry"][2], facts["geometry"][3])
+
+    def client_rect(self, window):
+        facts = self._facts(window)
+        expect(facts["client"], f"the program named no client area for window {window}")
+        frame = self.frame_rect(window)
+        left, top, width, height = facts["client"]
+        gx, gy = facts["geometry"][:2]
+        return Rect(frame.x + left - gx, frame.y + top - gy, width, height)
+
+    def _find_on_screen(self, width, height):
+        """The top-left corner of a rectangle of width x height where the screen differs
+        from the empty desktop, searched row by row."""
+        def found():
+            shot = x.Screenshot(os.path.join(self.log_dir, "finding-windows.png"), capture)
+            rows = self._changed_runs(shot)
+            # The toolkit rounds the title bar's top corners, and the window icon may
+            # match the desktop here and there: a row a pixel or two short on either side
+            # counts, and the rows below need only cover the window's inner part.
+            covers = lambda runs, a, b: any(s <= a and b <= e for s, e in runs)
+            for y in range(len(rows) - height + 1):
+                for start, end in rows[y]:
+                    short = width - (end - start)
+                    if 0 <= short <= 2 and all(
+                            covers(rows[y + dy], start + 2, end - 2)
+                            for dy in (height // 2, height - 2)):
+                        return (start - short // 2, y)
+            return None
+        return wait_until(found, 10, f"a window of {width}x{height} on the screen")
+
+    def _changed_runs(self, shot):
+        """Row by row, the runs of columns [start, end) where the screen differs from the
+        empty desktop by more than mutter's dithering of its shaded desktop, which changes
+        from one frame to the next; stretches of CHUNK pixels alike are passed over
+        whole."""
+        empty = self.empty_desktop.pixels
+        stride, chunk = shot.width * 3, CHUNK * 3
+        rows = []
+        for y in range(shot.height):
+            row, base = shot.pixels[y * stride:(y + 1) * stride], empty[y * stride:(y + 1) * stride]
+            runs, start = [], None
+            if row != base:
+                for offset in range(0, stride, chunk):
+                    if row[offset:offset + chunk] == base[offset:offset + chunk]:
+                        if start is not None:
+                            runs.append((start, offset // 3))
+                            start = None
+                        continue
+                    for at in range(offset, min(offset + chunk, stride), 3):
+                        differs = max(abs(row[at + i] - base[at + i]) for i in range(3)) > NOISE
+                        if differs and start is None:
+                            start = at // 3
+                        elif not differs and start is not None:
+                            runs.append((start, at // 3))
+                            start = None
+                if start is not None:
+                    runs.append((start, shot.width))
+            rows.append(runs)
+        return rows
+
+    def parent_of(self, program, window):
+        """The window that the program named as window's parent (xdg_toplevel.set_parent),
+        found by the titles the program gave both; None when it named none."""
+        toplevels = WaylandSession._toplevels(program.raw_output())
+        title = self.title(window)
+        named = [t for t in toplevels.values() if t["title"] == title]
+        expect(len(named) == 1, f"{len(named)} toplevels titled {title!r} in the protocol trace")
+        parent = toplevels.get(named[0]["parent"])
+        if parent is None:
+            return None
+        for other in self.windows_of(program.pid):
+            if self.title(other) == parent["title"]:
+                return other
+        raise CheckFailed(f"the parent, titled {parent['title']!r}, is not on the screen")
+
+    def accessible_origin(self, program):
+        return 0, 0
+
+    # --- Acting as a person would ------------------------------------------------------
+
+    def move_pointer(self, px, py):
+        x.move_pointer(px, py)
+
+    def click(self, px, py):
+        x.click(px, py)
+
+    def key(self, *names):
+        x.key(*names)
+
+    def close_window(self, window):
+        """The close key of mutter's own bindings, Alt+F4, on the focused window."""
+        expect(self.input_focus() == window, f"window {window} to be closed has not the keyboard")
+        x.key("alt+F4")
+
+    def screenshot(self, path):
+        return x.Screenshot(path, capture)
+
+
+class Trace:
+    """What a program's protocol trace has told so far of its toplevels. A window is named
+    by the process and the line of its trace that made it, as the protocol reuses the
+    numbers of objects gone."""
+
+    def __init__(self, pid):
+        self.pid, self.read_up_to, self.lines = pid, 0, 0
+        self.surfaces, self.regions, self.numbers, self.live = {}, {}, {}, {}
+        self.focused = None
+
+    def read(self, written):
+        complete = written[:written.rfind(b"\n") + 1]
+        self.read_up_to += len(complete)
+        for line in complete.decode("utf-8", errors="replace").splitlines():
+            self.lines += 1
+            self._line(line)
+
+    def _line(self, line):
+        if (made := SURFACE_CREATED.search(line)):
+            self.surfaces[made.group(1)] = made.group(2)
+        elif (made := TOPLEVEL_CREATED.search(line)):
+            window = self.pid * WINDOWS_A_PROCESS + self.lines
+            self.numbers[made.group(2)] = window
+            self.live[window] = {"xdg_surface": made.group(1),
+                                 "surface": self.surfaces.get(made.group(1)), "title": None,
+                                 "app_id": None, "geometry": None, "client": None}
+        elif (request := TOPLEVEL_REQUEST.search(line)):
+            window = self.numbers.get(request.group(1))
+            if window is None:
+                return
+            if request.group(2) == "destroy":
+                self.live.pop(window, None)
+                del self.numbers[request.group(1)]
+            elif request.group(2) == "set_title":
+                self.live[window]["title"] = json.loads(request.group(3))
+            else:
+                self.live[window]["app_id"] = json.loads(request.group(3))
+        elif (geometry := GEOMETRY.search(line)):
+            for facts in self.live.values():
+                if facts["xdg_surface"] == geometry.group(1):
+                    facts["geometry"] = [int(v) for v in geometry.groups()[1:]]
+        elif (added := REGION_ADD.search(line)):
+            self.regions[added.group(1)] = [int(v) for v in added.groups()[1:]]
+        elif (opaque := OPAQUE.search(line)):
+            for facts in self.live.values():
+                if facts["surface"] == opaque.group(1):
+                    facts["client"] = self.regions.get(opaque.group(2))
+        elif (keyboard := KEYBOARD.search(line)):
+            self.focused = keyboard.group(2) if keyboard.group(1) == "enter" else None
+
+    def toplevels(self):
+        return {window: dict(facts, focused=self.focused is not None and
+                             facts["surface"] == self.focused)
+                for window, facts in self.live.items()
+                if facts["title"] is not None and facts["geometry"] is not None}

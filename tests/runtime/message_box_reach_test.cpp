@@ -1,0 +1,87 @@
+// SPDX-License-Identifier: MIT
+// An open box stays within the user's reach, whatever the desktop does with it and its
+// window: activated or restored, the window hands the keyboard back to the box, a
+// minimised box comes back, a maximised one keeps its size and place, and Return then
+// dismisses it.
+#include "tests/support/testing_qt.h"
+#include "tests/support/window_fixture.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+namespace {
+
+using testsupport::WindowTest;
+
+struct DesktopAction {
+    const char* name;
+    std::function<void(QWidget& window, QMessageBox& box)> act;
+};
+
+const DesktopAction desktopActions[] = {
+    {"the window activated", [](QWidget& window, QMessageBox&) {
+         QApplication::setActiveWindow(&window);
+     }},
+    {"the box minimised and the window activated", [](QWidget& window, QMessageBox& box) {
+         box.showMinimized();
+         QApplication::setActiveWindow(&window);
+     }},
+    {"the window minimised with its box and restored", [](QWidget& window, QMessageBox& box) {
+         box.showMinimized();
+         window.showMinimized();
+         QCoreApplication::processEvents();
+         window.showNormal();
+     }},
+    {"the box maximised", [](QWidget&, QMessageBox& box) { box.showMaximized(); }},
+};
+
+using BoxWithinReach = WindowTest;
+
+TEST_F(BoxWithinReach, ComesBackActiveInItsPlaceAndReadyForReturn) {
+    frmFunctions& form = startupWindow();
+    QWidget& window = rt::testing::windowOf(form);
+    for (const DesktopAction& action : desktopActions) {
+        SCOPED_TRACE(action.name);
+        bool opened = false;
+        bool dismissedByReturn = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            opened = true;
+            QApplication::setActiveWindow(box);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(box));
+            const QRect place = box->geometry();
+            action.act(window, *box);
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return QApplication::activeWindow() == box && !box->isMinimized(); }, 2000));
+            QTest::qWait(50); // anything the toolkit still has to carry out
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_FALSE(box->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+            EXPECT_EQ(box->geometry(), place);
+            EXPECT_EQ(QApplication::activeWindow(), box);
+            EXPECT_EQ(QApplication::focusWidget(), box->button(QMessageBox::Ok));
+            if (QWidget* focused = QApplication::focusWidget()) {
+                QTest::keyClick(focused, Qt::Key_Return);
+            }
+            dismissedByReturn = !box->isVisible();
+            if (box->isVisible()) {
+                box->done(QMessageBox::Ok); // so that the test goes on to fail, not hang
+            }
+        });
+        rt::testing::click(form, "cmdFormat");
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(dismissedByReturn);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        if (window.isMinimized()) {
+            window.showNormal();
+        }
+    }
+}
+
+} // namespace
