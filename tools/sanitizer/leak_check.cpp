@@ -2,8 +2,8 @@
 // The leak checker's policy for the program in the sanitizer build, which alone compiles
 // this file into it. The program ends through std::quick_exit, without the toolkit's
 // teardown and so without the checker's run at exit: the check runs as it ends instead,
-// once the program's own windows and state are released. The toolkit is still up then,
-// so what is reported is memory the program itself lost, except for two blocks of
+// with the program's window and the toolkit still up (reachable, so not reported), and
+// what is reported is memory the program itself lost, except for two blocks of
 // fontconfig's kept for the toolkit's font database, which show as lost until its
 // teardown (no pointer the checker can follow reaches them).
 #include <sanitizer/lsan_interface.h>
