@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/toolkit/gl_check.h"
+#include "tests/support/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -9,20 +10,10 @@
 
 namespace {
 
+using rt::testing::setVariable;
+using rt::testing::variable;
+
 constexpr const char* glVariable = "GDK_GL";
-
-std::optional<std::string> variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void setVariable(const char* name, const std::optional<std::string>& value) {
-    if (value) {
-        ::setenv(name, value->c_str(), 1);
-    } else {
-        ::unsetenv(name);
-    }
-}
 
 TEST(GlCheck, DisabledOnlyWhereTheUserSetNothing) {
     const std::optional<std::string> saved = variable(glVariable);
@@ -31,10 +22,7 @@ TEST(GlCheck, DisabledOnlyWhereTheUserSetNothing) {
         std::optional<std::string> after;
     };
     const Case cases[] = {
-        {std::nullopt, "disable"},
-        {"always", "always"},
-        {"gles", "gles"},
-        {"", ""},
+        {std::nullopt, "disable"}, {"always", "always"}, {"gles", "gles"}, {"", ""},
         {"disable", "disable"},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/toolkit/session_bus.h"
+#include "tests/support/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,12 @@
 
 namespace {
 
+using rt::testing::setVariable;
+using rt::testing::variable;
+
 namespace fs = std::filesystem;
 
 constexpr const char* addressVariable = "DBUS_SESSION_BUS_ADDRESS";
-
-std::optional<std::string> variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void setVariable(const char* name, const std::optional<std::string>& value) {
-    if (value) {
-        ::setenv(name, value->c_str(), 1);
-    } else {
-        ::unsetenv(name);
-    }
-}
 
 // A runtime folder of the test's own, holding at "bus" what the case puts there; the
 // two variables the bus library reads are set for the case and restored afterwards.
