@@ -289,10 +289,11 @@ def a_whole_session_writes_and_prints_nothing(run):
 
 
 @check("quiet")
-def without_a_runtime_folder_the_toolkit_makes_one_and_says_so(run):
-    """What the man page says of a session without XDG_RUNTIME_DIR: the toolkit looks there
-    at start for the mark of a sandbox, so it makes a folder of its own under the
-    temporary folder and says so; nothing else is written or printed."""
+def without_a_runtime_folder_only_the_toolkits_own_is_made_and_said(run):
+    """What the man page says of a session without XDG_RUNTIME_DIR: Debian 12's toolkit
+    looks there at start for the mark of a sandbox, so it makes a folder of its own under
+    the temporary folder and says so; Debian 13's looks for the mark elsewhere and does
+    neither. Either way nothing else is written or printed."""
     temporary = private_folder(run, "tmp")
     trace_path = os.path.join(run.folder, "strace-no-runtime.log")
     program = StartedProgram(run, "kelvarin-no-runtime.log",
@@ -303,7 +304,8 @@ def without_a_runtime_folder_the_toolkit_makes_one_and_says_so(run):
     expect(status == 0, f"the program (under strace) ended with status {status}")
     folder = f"{temporary}/runtime-{pwd.getpwuid(os.geteuid()).pw_name}"
     changes = [re.sub(r"^\d+\s+", "", line) for line in file_changes(trace_path)]
-    expect(changes == [f'mkdir("{folder}", 0700) = 0'],
-           f"without XDG_RUNTIME_DIR the changes were {changes}, not {folder} made alone")
     said = f"QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '{folder}'\n"
-    expect(program.output() == said, f"without XDG_RUNTIME_DIR it printed {program.output()!r}, not {said!r}")
+    made_and_said = ([f'mkdir("{folder}", 0700) = 0'], said)
+    expect((changes, program.output()) in (made_and_said, ([], "")),
+           f"without XDG_RUNTIME_DIR the changes were {changes} and it printed "
+           f"{program.output()!r}: neither {made_and_said} nor nothing at all")
