@@ -49,6 +49,7 @@ archive=$(mirror)
 [ -n "$archive" ] || archive=http://deb.debian.org/debian
 
 root=$(mktemp -d /var/tmp/kelvarin-"$release".XXXXXX)
+chmod 755 "$root" # the new system's /, which its users other than root must get through
 mounted=()
 cleanup() {
     local status=$? i
