@@ -96,6 +96,7 @@ mount_in tmpfs run /run mode=0755
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 git clone -q --no-local "$checkout" "$root/root/kelvarin"
+git -C "$root/root/kelvarin" checkout -q --detach "$(git -C "$checkout" rev-parse HEAD)"
 
 inside() { chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
