@@ -93,7 +93,7 @@ bind_in /dev /dev
 mount_in devpts devpts /dev/pts newinstance,ptmxmode=0666,mode=0620,gid=5
 mount_in tmpfs shm /dev/shm mode=1777
 mount_in tmpfs run /run mode=0755
-cp /etc/resolv.conf "$root/etc/resolv.conf"
+cp /etc/resolv.conf /etc/hosts "$root/etc/"
 
 git clone -q --no-local "$checkout" "$root/root/kelvarin"
 git -C "$root/root/kelvarin" checkout -q --detach "$(git -C "$checkout" rev-parse HEAD)"
