@@ -56,6 +56,11 @@ cleanup() {
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
         umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
     done
+    # And any that debootstrap, stopped half-way, left (its /proc), deepest first.
+    findmnt -rn -o TARGET | grep "^$root/" | sort -r | while read -r place; do
+        umount -l "$place" || true
+    done
+    rm -f "$root.debootstrap.log"
     if findmnt -rn -o TARGET | grep -q "^$root/"; then
         echo "$0: mounts remain under $root; it is left as it is" >&2
     elif $keep; then
