@@ -52,7 +52,11 @@ root=$(mktemp -d /var/tmp/kelvarin-"$release".XXXXXX)
 chmod 755 "$root" # the new system's /, which its users other than root must get through
 mounted=()
 cleanup() {
-    local status=$? i
+    local status=$? i proc
+    # Whatever still runs inside (a command stopped half-way) ends before its mounts go.
+    for proc in /proc/[0-9]*; do
+        [ "$(readlink "$proc/root" 2>/dev/null)" = "$root" ] && kill -KILL "${proc#/proc/}" 2>/dev/null
+    done
     for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
         umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
     done
