@@ -198,7 +198,9 @@ def no_display_cases(run):
 
 
 def allow_core_files():
-    resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+    # As large as the run's hard limit allows: only root may raise that.
+    hard = resource.getrlimit(resource.RLIMIT_CORE)[1]
+    resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
 
 
 @check("nodisplay")
