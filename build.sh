@@ -4,6 +4,10 @@
 #
 #   ./build.sh run     build the program and start it
 #   ./build.sh test    build the program and its tests and run them all
+#   ./build.sh deb     build the Debian source and binary packages in a clean chroot,
+#                      into build/deb/
+#   ./build.sh dist    write the release archive of the last commit,
+#                      build/dist/kelvarin-VERSION.tar.xz
 #
 # Packages come from tools/packages/*.txt (one Debian package a line); only those not
 # yet installed are installed, with sudo when not run as root.
@@ -12,8 +16,8 @@ cd "$(dirname "$0")"
 
 mode=${1:-}
 case "$mode" in
-    run|test) ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    run|test|deb|dist) ;;
+    *) echo "usage: $0 run|test|deb|dist" >&2; exit 2 ;;
 esac
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -21,6 +25,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 install_packages() {
     local lists=(tools/packages/build.txt)
     [ "$mode" = test ] && lists=(tools/packages/*.txt)
+    case "$mode" in deb|dist) lists=(tools/packages/release.txt) ;; esac
     bash tools/install-packages.sh "${lists[@]}"
 }
 
@@ -32,6 +37,11 @@ ensure_test_locale() {
 
 jobs=$(nproc)
 install_packages
+
+case "$mode" in
+    dist) exec bash tools/make-dist.sh build/dist ;;
+    deb) exec bash tools/build-deb-in-chroot.sh build/deb ;;
+esac
 
 if [ "$mode" = run ]; then
     cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKELVARIN_BUILD_TESTS=OFF >/dev/null

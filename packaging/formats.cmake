@@ -60,30 +60,3 @@ function(kelvarin_wrap output width text)
     endforeach()
     set(${output} "${wrapped}${line}" PARENT_SCOPE)
 endfunction()
-
-# kelvarin_unix_time(OUTPUT ISO_DATE): the seconds from 1970-01-01 to that day's 00:00:00
-# UTC (years 0001 on), counted in the Gregorian calendar's 400-year cycles from 0000-03-01.
-function(kelvarin_unix_time output iso_date)
-    if(NOT iso_date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
-        message(FATAL_ERROR "A date must be YYYY-MM-DD: ${iso_date}")
-    endif()
-    math(EXPR year "1${CMAKE_MATCH_1} - 10000")
-    math(EXPR month "1${CMAKE_MATCH_2} - 100")
-    math(EXPR day "1${CMAKE_MATCH_3} - 100")
-    # Years begin in March, so that a leap day is the last day of its year.
-    if(month LESS_EQUAL 2)
-        math(EXPR year "${year} - 1")
-        math(EXPR month "${month} + 9")
-    else()
-        math(EXPR month "${month} - 3")
-    endif()
-    math(EXPR era "${year} / 400")
-    math(EXPR year_of_era "${year} - ${era} * 400")
-    math(EXPR day_of_year "(153 * ${month} + 2) / 5 + ${day} - 1")
-    math(EXPR day_of_era "${year_of_era} * 365 + ${year_of_era} / 4 - ${year_of_era} / 100 \
-        + ${day_of_year}")
-    # 719468 days lie between 0000-03-01 and 1970-01-01.
-    math(EXPR days "${era} * 146097 + ${day_of_era} - 719468")
-    math(EXPR seconds "${days} * 86400")
-    set(${output} ${seconds} PARENT_SCOPE)
-endfunction()

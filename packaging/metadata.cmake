@@ -19,10 +19,9 @@ set(KELVARIN_DESCRIPTION
 functions on built-in sample values and shows the outcome in a message box: the average \
 of two numbers, a conversion of pounds to kilograms, a row of coloured vertical lines, and \
 a nine-digit number grouped 3-2-4. Closing the window ends the program.")
-# Every right is reserved until the owners choose a licence: an SPDX expression, with the
-# text that the package's copyright file carries.
-set(KELVARIN_LICENSE "LicenseRef-proprietary")
-set(KELVARIN_LICENSE_TEXT "All rights reserved.")
+# The licence, as an SPDX identifier; its text is LICENSE at the top of the sources, which
+# the copyright file carries.
+set(KELVARIN_LICENSE "MIT")
 set(KELVARIN_DESKTOP_CATEGORIES "Utility;")
 set(KELVARIN_DESKTOP_KEYWORDS "average;kilograms;pounds;lines;format;")
 set(KELVARIN_PACKAGE_SECTION "utils")

@@ -4,7 +4,9 @@
 
     tools/make-icons.py write   rewrite packaging/icons/*.png from the maps beside them, and
                                 the pixels the program carries (icon_pixels.inc)
-    tools/make-icons.py check   fail unless every PNG, and those pixels, show exactly their maps
+    tools/make-icons.py check   fail unless every PNG, and those pixels, show exactly their maps,
+                                and the larger images are there at their sizes
+    tools/make-icons.py render  rewrite the larger images from kelvarin.svg (rsvg-convert)
 
 Each map is a text file, one character a pixel, one line a row. The images are drawn
 pixel by pixel, so they stay crisp at their own size; each may use only the colours of
@@ -13,6 +15,7 @@ only in that form (filter 0 on every row, as written here).
 """
 import pathlib
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -49,6 +52,10 @@ IMAGES = {
     "kelvarin-32": (32, SIXTEEN_COLOURS),
     "kelvarin-16": (16, SIXTEEN_COLOURS),
 }
+
+# The sizes that the icon theme asks for at least (48) and that software centres show,
+# rendered from the scalable drawing, which is on the grid of the 32 x 32 image.
+RENDERED = [48, 64, 128, 256]
 
 
 def read_map(stem):
@@ -139,8 +146,31 @@ def built_in_pixels():
     return "\n".join(text) + "\n"
 
 
-def main(command):
+def png_size(data):
+    """The width and height in a PNG's header, or None for what is no PNG."""
+    if not data.startswith(b"\x89PNG\r\n\x1a\n") or data[12:16] != b"IHDR":
+        return None
+    return struct.unpack(">II", data[16:24])
+
+
+def rendered(command):
+    """Renders the larger images, or checks that each is a PNG of its size; the failures."""
     failures = 0
+    for size in RENDERED:
+        png = ICONS / f"kelvarin-{size}.png"
+        if command == "render":
+            subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size),
+                            "--output", str(png), str(ICONS / "kelvarin.svg")], check=True)
+        elif not png.exists() or png_size(png.read_bytes()) != (size, size):
+            print(f"{png.name} is not a {size} x {size} PNG: run tools/make-icons.py render")
+            failures += 1
+    return failures
+
+
+def main(command):
+    if command == "render":
+        return rendered(command)
+    failures = 0 if command == "write" else rendered(command)
     if command == "write":
         BUILT_IN_PIXELS.write_text(built_in_pixels())
     elif not BUILT_IN_PIXELS.exists() or BUILT_IN_PIXELS.read_text() != built_in_pixels():
@@ -158,6 +188,6 @@ def main(command):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2 or sys.argv[1] not in ("write", "check"):
+    if len(sys.argv) != 2 or sys.argv[1] not in ("write", "check", "render"):
         sys.exit(__doc__)
     sys.exit(main(sys.argv[1]))

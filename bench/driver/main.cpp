@@ -3,7 +3,7 @@
 // run, interleaved, and prints the figures. It never fails on a figure.
 //
 //   kelvarin-bench [--runs N] [--counted-runs N] [--later-rounds N] [--idle-ms MS]
-//                  [--out FOLDER] KELVARIN BASELINE
+//                  [--env NAME=VALUE]... [--names A,B] [--out FOLDER] KELVARIN BASELINE
 #include "report.h"
 #include "scenario.h"
 
@@ -30,7 +30,8 @@ std::string processorModel() {
 
 int usage() {
     std::fprintf(stderr, "usage: kelvarin-bench [--runs N] [--counted-runs N] "
-                         "[--later-rounds N] [--idle-ms MS] [--out FOLDER] KELVARIN BASELINE\n");
+                         "[--later-rounds N] [--idle-ms MS] [--env NAME=VALUE]... [--names A,B] "
+                         "[--out FOLDER] KELVARIN BASELINE\n");
     return 2;
 }
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     bench::Options options;
     std::string outFolder = "/tmp";
     std::vector<std::string> programs;
+    std::vector<std::string> names = {"Kelvarin", "plain Qt"};
     for (int i = 1; i < argc; ++i) {
         const std::string word = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -51,6 +53,15 @@ int main(int argc, char** argv) {
             options.laterRounds = std::stoi(argv[++i]);
         } else if (word == "--idle-ms" && hasValue) {
             options.idleMs = std::stod(argv[++i]);
+        } else if (word == "--env" && hasValue) {
+            options.environment.push_back(argv[++i]);
+        } else if (word == "--names" && hasValue) {
+            const std::string both = argv[++i];
+            const auto comma = both.find(',');
+            if (comma == std::string::npos) {
+                return usage();
+            }
+            names = {both.substr(0, comma), both.substr(comma + 1)};
         } else if (word == "--out" && hasValue) {
             outFolder = argv[++i];
         } else if (word.rfind("--", 0) == 0) {
@@ -63,12 +74,16 @@ int main(int argc, char** argv) {
         return usage();
     }
 
-    bench::Report report({"Kelvarin", "plain Qt"});
+    bench::Report report(names);
     std::printf("machine: %u cores, %s\n", std::thread::hardware_concurrency(),
                 processorModel().c_str());
     std::printf("runs: %d timed and %d counted of each program, interleaved; %d later rounds "
-                "of clicks; idle readings of %.0f ms\n\n",
+                "of clicks; idle readings of %.0f ms\n",
                 options.runs, options.countedRuns, options.laterRounds, options.idleMs);
+    for (const std::string& variable : options.environment) {
+        std::printf("environment: %s\n", variable.c_str());
+    }
+    std::printf("\n");
     std::fflush(stdout);
 
     // Runs alternate between the programs, and which goes first alternates too, so that
@@ -92,8 +107,8 @@ int main(int argc, char** argv) {
         bench::timedRun(programs[index], index, options, report);
     });
     interleaved(options.countedRuns, "callgrind", [&](std::size_t index) {
-        bench::countedRun(programs[index], index, false, outFolder, report);
-        bench::countedRun(programs[index], index, true, outFolder, report);
+        bench::countedRun(programs[index], index, false, options, outFolder, report);
+        bench::countedRun(programs[index], index, true, options, outFolder, report);
     });
     report.print();
     return 0;

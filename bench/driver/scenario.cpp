@@ -87,7 +87,11 @@ Click click(XSession& x, Window main, int button, const Pace& pace) {
                 }
                 if (boxAt < 0) {
                     shown = x.find("Kelvarin");
+                    // Until the program draws into a window just mapped, the server
+                    // shows what was beneath it there (the window's light background
+                    // and dark captions): only the program's own drawing counts.
                     if (shown && x.windows().at(shown).mappedAt >= since &&
+                        x.windows().at(shown).damagedAt >= x.windows().at(shown).mappedAt &&
                         boxDrawn(x.capture(shown))) {
                         boxAt = x.batchTime();
                     }
@@ -146,7 +150,7 @@ double totalInstructions(const std::string& file) {
 void timedRun(const std::string& program, std::size_t index, const Options& options,
               Report& report) {
     XSession x;
-    Target target(program, x.displayName());
+    Target target(program, x.displayName(), options.environment);
     const Window main = waitForWindow(x, realTime);
     report.add("exec to first paint", "ms", index, x.batchTime() - target.execTime());
 
@@ -182,11 +186,11 @@ void timedRun(const std::string& program, std::size_t index, const Options& opti
 }
 
 void countedRun(const std::string& program, std::size_t index, bool withClicks,
-                const std::string& outFolder, Report& report) {
+                const Options& options, const std::string& outFolder, Report& report) {
     const std::string out =
         outFolder + "/callgrind." + std::to_string(index) + (withClicks ? ".clicks" : ".quiet");
     XSession x;
-    Target target(program, x.displayName(), out);
+    Target target(program, x.displayName(), options.environment, out);
     const Window main = waitForWindow(x, underCallgrind);
     x.settle(underCallgrind.rest);
     target.dumpCounts();

@@ -8,6 +8,7 @@
 #include "report.h"
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -16,11 +17,13 @@ struct Options {
     int countedRuns = 3;
     int laterRounds = 3;  // rounds of clicks after the first, in a timed run
     double idleMs = 3000; // each idle CPU reading
+    // NAME=VALUE added to both programs' environment: a font configuration, a desktop.
+    std::vector<std::string> environment;
 };
 
 void timedRun(const std::string& program, std::size_t index, const Options& options,
               Report& report);
 void countedRun(const std::string& program, std::size_t index, bool withClicks,
-                const std::string& outFolder, Report& report);
+                const Options& options, const std::string& outFolder, Report& report);
 
 } // namespace bench

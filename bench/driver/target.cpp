@@ -18,7 +18,7 @@
 namespace bench {
 
 Target::Target(const std::string& program, const std::string& display,
-               const std::string& callgrindOut) {
+               const std::vector<std::string>& extra, const std::string& callgrindOut) {
     // The same small environment for both programs, so that neither reads a setting of
     // the user's: a display, a private run-time folder and a locale.
     static const std::string runtimeDir = [] {
@@ -38,13 +38,16 @@ Target::Target(const std::string& program, const std::string& display,
         const std::string displayVariable = "DISPLAY=" + display;
         const std::string runtimeVariable = "XDG_RUNTIME_DIR=" + runtimeDir;
         const std::string home = "HOME=" + runtimeDir;
-        char* environment[] = {const_cast<char*>(displayVariable.c_str()),
-                               const_cast<char*>(runtimeVariable.c_str()),
-                               const_cast<char*>(home.c_str()),
-                               const_cast<char*>("PATH=/usr/bin:/bin"),
-                               const_cast<char*>("LANG=C.UTF-8"),
-                               const_cast<char*>("QT_QPA_PLATFORM=xcb"),
-                               nullptr};
+        std::vector<char*> environment = {const_cast<char*>(displayVariable.c_str()),
+                                          const_cast<char*>(runtimeVariable.c_str()),
+                                          const_cast<char*>(home.c_str()),
+                                          const_cast<char*>("PATH=/usr/bin:/bin"),
+                                          const_cast<char*>("LANG=C.UTF-8"),
+                                          const_cast<char*>("QT_QPA_PLATFORM=xcb")};
+        for (const std::string& variable : extra) {
+            environment.push_back(const_cast<char*>(variable.c_str()));
+        }
+        environment.push_back(nullptr);
         std::vector<std::string> words;
         if (!callgrindOut.empty()) {
             words = {"/usr/bin/valgrind", "--tool=callgrind", "--quiet",
@@ -60,7 +63,7 @@ Target::Target(const std::string& program, const std::string& display,
         if (write(fds[1], &at, sizeof at) != sizeof at) {
             _exit(126);
         }
-        execve(arguments[0], arguments.data(), environment);
+        execve(arguments[0], arguments.data(), environment.data());
         _exit(127);
     }
     close(fds[1]);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <sys/types.h>
 
 namespace bench {
@@ -22,10 +23,11 @@ struct CpuUse {
 
 class Target {
 public:
-    // Starts `program` on `display`, under callgrind writing to `callgrindOut` if that
-    // is not empty. execTime() is taken in the child just before it calls exec.
+    // Starts `program` on `display`, with `extra` (NAME=VALUE) added to its small
+    // environment, under callgrind writing to `callgrindOut` if that is not empty.
+    // execTime() is taken in the child just before it calls exec.
     Target(const std::string& program, const std::string& display,
-           const std::string& callgrindOut = {});
+           const std::vector<std::string>& extra, const std::string& callgrindOut = {});
     ~Target();
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;

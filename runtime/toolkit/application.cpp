@@ -3,6 +3,8 @@
 
 #include "runtime/toolkit/accessibility.h"
 #include "runtime/toolkit/display_failure.h"
+#include "runtime/toolkit/font_set.h"
+#include "runtime/toolkit/gl_check.h"
 #include "runtime/toolkit/qt_text.h"
 #include "runtime/toolkit/session_bus.h"
 
@@ -50,7 +52,8 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
     argumentCount = 1;
 
     useOnlyAnExistingSessionBus();
-    const DisplayFailureReport noDisplayReport(settings.command);
+    keepGlOutOfTheTheme();
+    reportDisplayFailures(settings.command);
     auto application = std::make_unique<QApplication>(argumentCount, arguments);
     installAccessibility();
     QApplication::setApplicationName(toQString(settings.title));
@@ -58,6 +61,7 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
     // Wayland shells find the desktop entry, and through it the icon, by this name.
     QGuiApplication::setDesktopFileName(fromUtf8(settings.applicationId));
     QApplication::setWindowIcon(applicationIcon(settings));
+    (void)keepOnlyTheFontsShown();
     return application;
 }
 

@@ -8,39 +8,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <vector>
 
 namespace rt::detail {
 namespace {
 
 // When no platform plugin can start (no display variable, a display that does not
-// answer, an unknown QT_QPA_PLATFORM), the toolkit ends its construction with this
-// fatal message, which advises reinstalling the program and then aborts: exit status
-// 134 and, where enabled, a core file. A plain toolkit program shows it too: start one
-// with `env -u DISPLAY -u WAYLAND_DISPLAY`.
+// answer, an unknown QT_QPA_PLATFORM, a plugin whose libraries fail to load), the
+// toolkit ends its construction with this fatal message, which advises reinstalling the
+// program and then aborts: exit status 134 and, where enabled, a core file. A plain
+// toolkit program shows it too: start one with `env -u DISPLAY -u WAYLAND_DISPLAY`.
 constexpr char16_t noPlatformMark[] = u"no Qt platform plugin could be initialized";
 constexpr char16_t platformListMark[] = u"Available platform plugins are:";
 
-// What the toolkit says while it starts: held until it has started, when it is passed
-// on; or, if it finds no display, left out, since the program's own line says the same.
-struct HeldMessage {
-    QtMsgType type;
-    std::string category;
-    QString text;
-};
+// When the connection to the Wayland compositor breaks, the toolkit says so and ends the
+// process with _exit(1); its event thread and the main thread may both notice it and
+// both say it, and a plain toolkit program killed with its compositor prints the line
+// twice about one time in eight.
+constexpr char16_t lostWaylandMark[] = u"The Wayland connection ";
 
-// The state of the watch over the toolkit's start; messages may come from its threads.
-struct Watch {
-    std::mutex lock;
-    std::string command;
-    QtMessageHandler previous = nullptr;
-    std::vector<HeldMessage> held;
-};
-
-Watch& watch() {
-    static Watch theWatch;
-    return theWatch;
-}
+std::string reportedCommand;
+QtMessageHandler toolkitHandler = nullptr;
 
 std::string displayPart(const char* kind, const char* variable, const char* value) {
     return std::string("the ") + kind + " display \"" + value + "\" (" + variable + ")";
@@ -56,7 +43,7 @@ std::string variableState(const char* variable, const char* value) {
 [[noreturn]] void reportNoDisplay(const QString& fatalMessage) {
     // The platform variables are the toolkit's; they are read here only to say what it tried.
     const std::string line =
-        displayFailureLine(watch().command, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+        displayFailureLine(reportedCommand, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                            std::getenv("QT_QPA_PLATFORM"));
     std::fprintf(stderr, "%s\n", line.c_str());
     const qsizetype list = fatalMessage.indexOf(QStringView(platformListMark));
@@ -69,43 +56,29 @@ std::string variableState(const char* variable, const char* value) {
     std::_Exit(1);
 }
 
-QMessageLogContext contextOf(const HeldMessage& message) {
-    return QMessageLogContext(nullptr, 0, nullptr, message.category.c_str());
+// The broken connection's message is said once, by the first thread to come, which then
+// ends the process as the toolkit would; any other waits on the lock until it has ended.
+[[noreturn]] void reportLostDisplay(QtMsgType type, const QMessageLogContext& context,
+                                    const QString& message) {
+    static std::mutex first;
+    first.lock();
+    toolkitHandler(type, context, message);
+    std::fflush(nullptr);
+    std::_Exit(1);
 }
 
-// Inside a message handler the toolkit prints nothing more through its own, so a message
-// said there is formatted here as its handler would.
-void printAsTheToolkitWould(QtMsgType type, const QMessageLogContext& context,
-                            const QString& message) {
-    std::fprintf(stderr, "%s\n",
-                 qFormatLogMessage(type, context, message).toLocal8Bit().constData());
-}
-
-// The toolkit's own variables that turn its warnings or critical messages fatal, as it
-// reads them, so that such a message is not held back from a program about to abort.
-bool endsTheProgram(QtMsgType type) {
-    return type == QtFatalMsg ||
-           (type == QtWarningMsg && qEnvironmentVariableIntValue("QT_FATAL_WARNINGS") != 0) ||
-           (type == QtCriticalMsg && qEnvironmentVariableIntValue("QT_FATAL_CRITICALS") != 0);
-}
-
-void holdOrReport(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+// Every message goes to the toolkit's own handling as it comes, so that it is printed,
+// and counted towards QT_FATAL_WARNINGS and QT_FATAL_CRITICALS, as in any program of
+// the toolkit's; only the fatal message of a platform that cannot start is replaced, and
+// a broken Wayland connection is said once.
+void passOnOrReport(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg && message.contains(QStringView(noPlatformMark))) {
         reportNoDisplay(message);
     }
-    if (endsTheProgram(type)) {
-        // Any other fatal message ends the program as the toolkit means it to, once what
-        // was held has been said.
-        const std::lock_guard guard(watch().lock);
-        for (const HeldMessage& held : watch().held) {
-            printAsTheToolkitWould(held.type, contextOf(held), held.text);
-        }
-        watch().held.clear();
-        printAsTheToolkitWould(type, context, message);
-        return;
+    if (message.startsWith(QStringView(lostWaylandMark))) {
+        reportLostDisplay(type, context, message);
     }
-    const std::lock_guard guard(watch().lock);
-    watch().held.push_back({type, context.category ? context.category : "default", message});
+    toolkitHandler(type, context, message);
 }
 
 } // namespace
@@ -123,33 +96,26 @@ std::string displayFailureLine(std::string_view command, const char* display,
         return line +
                "no X11 or Wayland display is available (DISPLAY and WAYLAND_DISPLAY are unset)";
     }
-    // The toolkit tries Wayland first where it is named, then X11.
+    // The toolkit tries Wayland first where it is named, then X11. Why a platform did not
+    // start (the display, or the plugin's own libraries) the toolkit has said just before.
     if (isSet(waylandDisplay) && isSet(display)) {
-        return line + displayPart("Wayland", "WAYLAND_DISPLAY", waylandDisplay) + " and " +
-               displayPart("X11", "DISPLAY", display) + " could not be opened";
+        return line + "the toolkit could not start on " +
+               displayPart("Wayland", "WAYLAND_DISPLAY", waylandDisplay) + " or " +
+               displayPart("X11", "DISPLAY", display);
     }
     if (isSet(waylandDisplay)) {
-        return line + displayPart("Wayland", "WAYLAND_DISPLAY", waylandDisplay) +
-               " could not be opened and DISPLAY is unset";
+        return line + "the toolkit could not start on " +
+               displayPart("Wayland", "WAYLAND_DISPLAY", waylandDisplay) + ", and DISPLAY is unset";
     }
-    return line + displayPart("X11", "DISPLAY", display) +
-           " could not be opened and WAYLAND_DISPLAY is unset";
+    return line + "the toolkit could not start on " + displayPart("X11", "DISPLAY", display) +
+           ", and WAYLAND_DISPLAY is unset";
 }
 
-DisplayFailureReport::DisplayFailureReport(std::string_view command) {
-    watch().command.assign(command);
-    watch().previous = qInstallMessageHandler(holdOrReport);
-}
-
-DisplayFailureReport::~DisplayFailureReport() {
-    qInstallMessageHandler(watch().previous);
-    std::vector<HeldMessage> held;
-    {
-        const std::lock_guard guard(watch().lock);
-        held.swap(watch().held);
-    }
-    for (const HeldMessage& message : held) {
-        qt_message_output(message.type, contextOf(message), message.text);
+void reportDisplayFailures(std::string_view programCommand) {
+    reportedCommand.assign(programCommand);
+    const QtMessageHandler previous = qInstallMessageHandler(passOnOrReport);
+    if (previous != passOnOrReport) { // the toolkit may be started more than once in tests
+        toolkitHandler = previous;
     }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What the program says when the toolkit finds no display to open its window on.
+// What the program says when the toolkit finds no display to open its window on, or
+// loses it.
 #pragma once
 
 #include <string>
@@ -7,18 +8,13 @@
 
 namespace rt::detail {
 
-// While it lives (around the toolkit's construction), a platform that cannot start ends
-// the program with exit status 1 and one line on standard error in the program's words,
-// followed by the toolkit's list of the platforms it has, instead of the toolkit's
-// advice and an abort. Whatever else the toolkit says meanwhile is passed on as it would
-// have been once the toolkit has started.
-class DisplayFailureReport {
-public:
-    explicit DisplayFailureReport(std::string_view command);
-    ~DisplayFailureReport();
-    DisplayFailureReport(const DisplayFailureReport&) = delete;
-    DisplayFailureReport& operator=(const DisplayFailureReport&) = delete;
-};
+// From now on, for the program's life, every message of the toolkit's is printed as it
+// comes, by the toolkit's own handler. A platform that cannot start ends the program
+// with exit status 1 and the program's own line on standard error (after the toolkit's
+// reasons), followed by the toolkit's list of the platforms it has, instead of the
+// toolkit's advice and an abort; a broken connection to the Wayland compositor ends it
+// with status 1 and the toolkit's one line.
+void reportDisplayFailures(std::string_view command);
 
 // The line printed, for the toolkit's platform variables as given (null where unset).
 std::string displayFailureLine(std::string_view command, const char* display,

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -54,33 +55,48 @@ QStyle* buttonRowStyle() {
 // maximised), each about as wide as the bar is high, the bar about one and a half lines
 // of its font high, and a line's height of padding around the title. Where the platform
 // names no title-bar font, Qt gives its default font, no smaller than usual title fonts.
+// Measuring resolves the bold font against the installed fonts anew for every box, so
+// each width is kept for its title and font; another font measures again.
 int widthShowingTitle(const QString& title) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
+    static QString measuredFont;
+    static QHash<QString, int> widths;
+    if (const QString key = font.key(); key != measuredFont) {
+        measuredFont = key;
+        widths.clear();
+    }
+    if (const auto known = widths.constFind(title); known != widths.constEnd()) {
+        return *known;
+    }
     const QFontMetrics metrics(font);
     constexpr int titleBarButtons = 4;
     const int buttonWidth = metrics.height() * 3 / 2;
-    return metrics.horizontalAdvance(title) + titleBarButtons * buttonWidth + metrics.height();
+    const int width =
+        metrics.horizontalAdvance(title) + titleBarButtons * buttonWidth + metrics.height();
+    widths.insert(title, width);
+    return width;
 }
 
 // QMessageBox sizes itself to its parts each time it lays itself out, allowing for its
 // title only in its own font and with little room beside it, so window managers cut
 // the title of a box with a short prompt: openbox shows "..." for "Kelvarin" above
 // "123-45-6789", and a plain QMessageBox shows it as well. The prompt's label is given
-// the room that is missing as its least width, so that every later layout of the box is
-// wide enough, and the box is as wide before the toolkit places it, so that it is placed
-// as any other (centred over its window). The prompt and OK stay as they are.
+// the room that is missing as its least width, so that every layout of the box, the one
+// made as it is shown and before it is placed included, is wide enough. The prompt and
+// OK stay as they are.
 void makeRoomForTitle(QMessageBox& box) {
     auto* prompt = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!prompt || !box.layout()) {
         return;
     }
-    const int missing =
-        widthShowingTitle(box.windowTitle()) - box.layout()->totalMinimumSize().width();
-    if (missing > 0) {
-        prompt->setMinimumWidth(prompt->minimumSizeHint().width() + missing);
-        // And at once, so that the toolkit places the box at the width it will have.
-        box.setFixedWidth(box.layout()->totalMinimumSize().width());
+    const int wanted = widthShowingTitle(box.windowTitle());
+    if (wanted > box.layout()->totalMinimumSize().width()) {
+        // The row of buttons may be what sets the box's least width; so wide a prompt sets
+        // it instead, which shows how much the box needs beside the prompt.
+        prompt->setMinimumWidth(wanted);
+        const int besidePrompt = box.layout()->totalMinimumSize().width() - wanted;
+        prompt->setMinimumWidth(wanted - besidePrompt);
     }
 }
 
@@ -88,6 +104,11 @@ void makeRoomForTitle(QMessageBox& box) {
 
 void showBoxOnScreen(const BoxContent& shown) {
     QWidget* owner = RunningHandler::window();
+    // What the handler drew before the box is shown now: the toolkit would otherwise
+    // paint it only from the box's own event loop, together with the box.
+    if (owner) {
+        QCoreApplication::sendPostedEvents(owner, QEvent::UpdateRequest);
+    }
     ProgramBox box(owner ? owner : QApplication::activeWindow());
     // Plain text keeps every blank.
     box.setTextFormat(Qt::PlainText);

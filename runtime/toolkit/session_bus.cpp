@@ -31,7 +31,8 @@ bool isSet(const char* variable) {
     return value != nullptr && *value != '\0';
 }
 
-// The standard socket, as the bus library accepts it: a socket owned by this user.
+// The standard socket, as the bus library accepts it: a socket owned by this user, at
+// that path itself; the library does not follow a link there (it uses lstat).
 bool userBusSocketExists() {
     const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
     if (runtimeDir == nullptr || *runtimeDir == '\0') {
@@ -39,7 +40,7 @@ bool userBusSocketExists() {
     }
     const std::string socketPath = std::string(runtimeDir) + "/bus";
     struct stat status {};
-    return ::stat(socketPath.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+    return ::lstat(socketPath.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) &&
            status.st_uid == ::getuid();
 }
 

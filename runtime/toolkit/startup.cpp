@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/startup.h"
 
-#include "runtime/toolkit/application.h"
 #include "runtime/default_instance.h"
 #include "runtime/form.h"
+#include "runtime/toolkit/application.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <cstdlib>
+
+#include <stdlib.h> // on_exit
 
 namespace rt {
 namespace {
@@ -23,10 +25,21 @@ namespace {
     std::quick_exit(exitCode); // what at_quick_exit registered runs, then the process ends
 }
 
+// When the connection to the X11 display breaks, the toolkit's platform ends the process
+// with exit(1) (through Xlib's I/O error handler) in the midst of whatever runs, a box's
+// own message loop included. exit() would run the
+// static destructors, among them the default instances', whose windows would delete the
+// box still in use on the stack beneath; the process ends here first, with that status.
+void endAtOnceOnExit(int status, void*) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
 } // namespace
 
 void startUp(const ProjectSettings& project) {
     const auto toolkit = detail::startToolkit(project);
+    ::on_exit(endAtOnceOnExit, nullptr);
     project.loadStartupForm().show();
     const int exitCode = QApplication::exec();
     releaseDefaultInstances(); // while the toolkit can still take the windows down

@@ -31,6 +31,9 @@ PALETTE_IN_USE = {
     (0x80, 0x80, 0x80), (0x00, 0x00, 0xFF), (0x00, 0xFF, 0x00),
 }
 CLOSE_SECONDS = 5  # "at once", with room for a loaded machine
+# How long a close that must not end the program is watched: a close carried out
+# wrongly ends it within milliseconds.
+REFUSED_CLOSE_SECONDS = 1
 # Options Qt itself would read from a command line, and some it would not.
 ARGUMENT_SETS = [
     ["-platform", "offscreen"],
@@ -654,7 +657,7 @@ def closing_the_window_while_a_box_is_open_waits_for_the_box(run):
     box_window = program.wait_for_box(BOXES_OF["Format"][0])
     run.session.close_window(program.window)
     try:
-        program.process.wait(timeout=CLOSE_SECONDS)
+        program.process.wait(timeout=REFUSED_CLOSE_SECONDS)
     except subprocess.TimeoutExpired:
         pass
     expect(program.process.poll() is None,
@@ -696,6 +699,29 @@ def shrinking_to_nothing_and_growing_back_shows_every_button_where_it_was(run):
                   for name, place in BUTTON_PLACES.items()}
         raise CheckFailed(f"buttons not drawn after growing back: {faults}")
     run_command_by_mouse(program, "Kilograms")
+
+@check("lost_display")
+def losing_the_display_ends_the_program_with_status_1(run):
+    """When the display server goes away, each copy ends with status 1 and one line on
+    standard error (the toolkit's), whether or not a box of its is open. The group's only
+    check: there is no display after it."""
+    idle = run.start(log_name="idle.log")
+    busy = run.start(log_name="busy.log")
+    ready(busy)
+    busy.click_button("Kilograms")
+    busy.wait_for_box(BOXES_OF["Kilograms"][0])
+    run.session.lose_display()
+    faults = []
+    for what, program in (("without a box", idle), ("with a box open", busy)):
+        try:
+            status = program.process.wait(timeout=CLOSE_SECONDS)
+        except subprocess.TimeoutExpired:
+            faults.append(f"{what}: still running {CLOSE_SECONDS} s after the display went")
+            continue
+        said = program.output().splitlines()
+        if status != 1 or len(said) != 1:
+            faults.append(f"{what}: status {status} and standard error {said}")
+    expect(not faults, "; ".join(faults))
 
 # --- Repeated closing --------------------------------------------------------------------
 

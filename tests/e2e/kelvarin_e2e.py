@@ -12,9 +12,11 @@ says where; after a clean run there is no such folder.
 """
 
 import argparse
+import glob
 import os
 import shutil
 import sys
+import tempfile
 import time
 import traceback
 
@@ -92,6 +94,30 @@ def group_folder_name(options):
     return name if options.scale == 1 else f"{name}.scale{options.scale}"
 
 
+def install_links(binary, links):
+    """What the checks read of an install, as links in a prefix of its own (links): the
+    program, and beside it in ../share/applications its desktop entry, the one entry of its
+    prefix that runs it. The run copies that prefix, not the install's, which for an
+    installed package is all of /usr."""
+    prefix = os.path.dirname(os.path.dirname(binary))
+    program = os.path.join(links, os.path.relpath(binary, prefix))
+    os.makedirs(os.path.dirname(program))
+    os.symlink(binary, program)
+    applications = os.path.join(prefix, "share", "applications")
+    entries = []
+    for entry in sorted(glob.glob(os.path.join(applications, "*.desktop"))):
+        with open(entry, encoding="utf-8", errors="replace") as lines:
+            commands = [line.split("=", 1)[1].split() for line in lines
+                        if line.startswith("Exec=")]
+        if any(command and os.path.basename(command[0]) == os.path.basename(binary)
+               for command in commands):
+            entries.append(entry)
+    os.makedirs(os.path.join(links, "share", "applications"))
+    for entry in entries:
+        os.symlink(entry, os.path.join(links, "share", "applications", os.path.basename(entry)))
+    return {"binary": program, "entries": entries}
+
+
 def supervise(options):
     """Runs the group as a supervised run of its own, on private copies of the checks and
     the program (a Wayland run is not root), and keeps its folder only when it fails."""
@@ -99,13 +125,12 @@ def supervise(options):
     shutil.rmtree(folder, ignore_errors=True)
     inner = ["{e2e}/kelvarin_e2e.py", "--kelvarin", "{kelvarin}", "--artifacts", "{artifacts}",
              "--display", options.display, "--scale", str(options.scale), options.group]
-    # The whole staging prefix: checks read the installed desktop entry beside the program.
-    binary = os.path.abspath(options.kelvarin)
-    stage = os.path.dirname(os.path.dirname(binary))
-    inner[2] = os.path.join("{stage}", os.path.relpath(binary, stage))
-    files = {"e2e": E2E_DIR, "stage": stage, "artifacts": folder}
-    status = run_supervised(inner, RUN_SECONDS, unprivileged=options.display == "wayland",
-                            files=files)
+    with tempfile.TemporaryDirectory(prefix="kelvarin-e2e-install-") as links:
+        stage = install_links(os.path.abspath(options.kelvarin), links)
+        inner[2] = os.path.join("{stage}", os.path.relpath(stage["binary"], links))
+        files = {"e2e": E2E_DIR, "stage": links, "artifacts": folder}
+        status = run_supervised(inner, RUN_SECONDS, unprivileged=options.display == "wayland",
+                                files=files)
     if status != 0:
         print(f"e2e {group_folder_name(options)}: screenshots and logs kept in {folder}")
     return status

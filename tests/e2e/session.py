@@ -241,10 +241,19 @@ class Desktop:
             number = numbers.readline().strip()  # written once the server takes clients
         expect(number.isdigit(), f"Xvfb gave no display number (see {self.processes[-1].log_path})")
         self.display = f":{number}"
+        self.x_server = self.processes[-1]
         os.environ["DISPLAY"] = self.display
 
     def screen_in_device_pixels(self):
         return self.SCREEN
+
+    def lose_display(self):
+        """Kills the server the program's windows are on, as a crash of it would end it."""
+        self.display_server().kill()
+        self.display_server().wait()
+
+    def display_server(self):
+        return self.x_server
 
 
 def run_tool(argv, check=True):

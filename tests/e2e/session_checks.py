@@ -157,6 +157,27 @@ def the_standard_bus_socket_is_used_where_it_exists(run):
     expect(not files_under(home), f"written under HOME: {files_under(home)}")
 
 
+@check("nobus")
+def a_link_to_a_bus_socket_starts_no_bus(run):
+    """$XDG_RUNTIME_DIR/bus a link to a live socket of the user's: the bus library does not
+    take it, so the program goes without a bus rather than have one started for it."""
+    home = private_folder(run, "home")
+    runtime_dir = runtime_folder()
+    run.session.spawn(["dbus-daemon", "--session", "--nofork",
+                       f"--address=unix:path={runtime_dir}/real-bus"], "linked-bus.log")
+    wait_until(lambda: os.path.exists(f"{runtime_dir}/real-bus"), 10, "the bus's socket")
+    os.symlink(f"{runtime_dir}/real-bus", f"{runtime_dir}/bus")
+    env = environment_without("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
+                              HOME=home, XDG_RUNTIME_DIR=runtime_dir)
+    try:
+        program = StartedProgram(run, "linked-bus-program.log", env=env, accessible=False)
+        program.end_by_closing()
+    finally:
+        strays = end_strays(run, home)
+    expect(not strays, f"still running after the program ended: {strays}")
+    expect(not files_under(home), f"written under HOME: {files_under(home)}")
+
+
 def bus_client_pids(address):
     """The process ids of the bus's clients; a client gone between the two calls is left out."""
     def call(method, *arguments):
@@ -180,20 +201,46 @@ def unused_display():
     raise CheckFailed("no unused display number between 400 and 499")
 
 
+def broken_plugin_library(run):
+    """A folder holding an empty libxcb-icccm.so.4, which the toolkit's X11 platform plugin
+    needs: named in LD_LIBRARY_PATH, the plugin is found but fails to load."""
+    folder = private_folder(run, "broken-library")
+    open(os.path.join(folder, "libxcb-icccm.so.4"), "wb").close()
+    return folder
+
+
 def no_display_cases(run):
-    """(what, environment changes, the line expected first on standard error)."""
+    """(what, environment changes, the status expected, the program's line expected or
+    None where the toolkit ends the program itself, text the toolkit's diagnosis before
+    that line holds or None)."""
     dead = unused_display()
+    here = run.session.display
+    unset = "kelvarin: cannot open a display: no X11 or Wayland display is available " \
+            "(DISPLAY and WAYLAND_DISPLAY are unset)"
+    on_x11 = f"kelvarin: cannot open a display: the toolkit could not start on the X11 " \
+             f"display \"{{}}\" (DISPLAY), and WAYLAND_DISPLAY is unset"
+    aborted = -signal.SIGABRT
     return [
-        ("no display variable", {},
-         "kelvarin: cannot open a display: no X11 or Wayland display is available "
-         "(DISPLAY and WAYLAND_DISPLAY are unset)"),
-        ("a display that does not answer", {"DISPLAY": dead},
-         f"kelvarin: cannot open a display: the X11 display \"{dead}\" (DISPLAY) could not be "
-         "opened and WAYLAND_DISPLAY is unset"),
-        ("an unknown platform", {"DISPLAY": run.session.display, "QT_QPA_PLATFORM": "nosuchplatform"},
+        ("no display variable", {}, 1, unset, 'platform plugin "xcb"'),
+        ("a display that does not answer", {"DISPLAY": dead}, 1, on_x11.format(dead),
+         'platform plugin "xcb"'),
+        ("an unknown platform", {"DISPLAY": here, "QT_QPA_PLATFORM": "nosuchplatform"}, 1,
          "kelvarin: cannot open a display: the platform \"nosuchplatform\" named by "
-         f"QT_QPA_PLATFORM could not be started (DISPLAY is \"{run.session.display}\", "
-         "WAYLAND_DISPLAY is unset)"),
+         f"QT_QPA_PLATFORM could not be started (DISPLAY is \"{here}\", WAYLAND_DISPLAY is unset)",
+         'platform plugin "nosuchplatform"'),
+        ("a platform plugin that fails to load",
+         {"DISPLAY": here, "LD_LIBRARY_PATH": broken_plugin_library(run)}, 1, on_x11.format(here),
+         'platform plugin "xcb"'),
+        ("a platform plugin that fails to load, QT_DEBUG_PLUGINS=1",
+         {"DISPLAY": here, "LD_LIBRARY_PATH": broken_plugin_library(run), "QT_DEBUG_PLUGINS": "1"},
+         1, on_x11.format(here), "libxcb-icccm.so.4"),
+        # Warnings made fatal end the program at the one the toolkit counts to, after
+        # saying it, as the toolkit means them to.
+        ("no display, QT_FATAL_WARNINGS=1", {"QT_FATAL_WARNINGS": "1"}, aborted, None, "display"),
+        ("no display, QT_FATAL_WARNINGS=yes", {"QT_FATAL_WARNINGS": "yes"}, aborted, None,
+         "display"),
+        ("no display, QT_FATAL_WARNINGS=2", {"QT_FATAL_WARNINGS": "2"}, 1, unset,
+         'platform plugin "xcb"'),
     ]
 
 
@@ -203,26 +250,46 @@ def allow_core_files():
     resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
 
 
-@check("nodisplay")
-def without_a_display_one_line_and_status_1(run):
+def no_core_files():
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def no_display_faults(what, result, status, line, diagnosis):
+    """How the run's end differs from what the case expects: the toolkit's messages as
+    it prints them, then the program's line (perhaps followed by the toolkit's list of
+    platforms), and never the toolkit's advice to reinstall the program."""
+    said = result.stderr.splitlines()
     faults = []
-    for what, changes, line in no_display_cases(run):
+    if result.returncode != status:
+        faults.append(f"exit status {result.returncode}, not {status}")
+    toolkit = said[:said.index(line)] if line in said else said
+    if line is not None and line not in said:
+        faults.append(f"no line {line!r}")
+    elif line is not None:
+        after = said[said.index(line) + 1:]
+        if any(not text.startswith("Available platform plugins are:") for text in after):
+            faults.append(f"after the program's line: {after}")
+    if not any(diagnosis in text for text in toolkit):
+        faults.append(f"no toolkit message holding {diagnosis!r} before the program's line")
+    if any("Reinstalling" in text for text in said):
+        faults.append("the toolkit's advice to reinstall is printed")
+    if result.stdout:
+        faults.append(f"wrote {result.stdout!r} on standard output")
+    return [f"{what}: {fault} (standard error: {said})" for fault in faults]
+
+
+@check("nodisplay")
+def without_a_display_the_toolkits_diagnosis_then_one_line_and_status_1(run):
+    faults = []
+    for what, changes, status, line, diagnosis in no_display_cases(run):
         scratch = private_folder(run, "scratch")
         env = environment_without("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
-                                  "XDG_SESSION_TYPE", **changes)
-        result = subprocess.run([run.binary], env=env, cwd=scratch, preexec_fn=allow_core_files,
+                                  "XDG_SESSION_TYPE", "QT_FATAL_WARNINGS", **changes)
+        result = subprocess.run([run.binary], env=env, cwd=scratch,
+                                preexec_fn=allow_core_files if status == 1 else no_core_files,
                                 stdin=subprocess.DEVNULL, capture_output=True, text=True,
                                 timeout=FAILED_START_SECONDS)
-        said = result.stderr.splitlines()
-        if result.returncode != 1:
-            faults.append(f"{what}: exit status {result.returncode}, not 1")
-        if not said or said[0] != line:
-            faults.append(f"{what}: standard error begins {said[:1]}, not [{line!r}]")
-        # The toolkit's list of its platforms may follow; its advice to reinstall may not.
-        if any(not text.startswith("Available platform plugins are:") for text in said[1:]):
-            faults.append(f"{what}: more on standard error than the list of platforms: {said[1:]}")
-        if result.stdout:
-            faults.append(f"{what}: wrote {result.stdout!r} on standard output")
+        faults += no_display_faults(what, result, status, line, diagnosis)
         if files_under(scratch):
             faults.append(f"{what}: left {files_under(scratch)} in its working folder")
         shutil.rmtree(scratch)

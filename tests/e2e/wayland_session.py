@@ -46,6 +46,9 @@ class WaylandSession(Desktop):
     def screen_in_device_pixels(self):
         return tuple(size * self.scale for size in self.SCREEN)
 
+    def display_server(self):
+        return self.compositor
+
     def start(self):
         super().start()
         runtime_dir = os.environ["XDG_RUNTIME_DIR"]
@@ -54,7 +57,7 @@ class WaylandSession(Desktop):
         with open(config, "w") as out:
             out.write(SWAY_CONFIG.format(width=width, height=height, scale=self.scale))
         env = dict(os.environ, WLR_BACKENDS="x11", WLR_X11_OUTPUTS="1", WLR_RENDERER="pixman")
-        self.spawn(["sway", "--config", config], "sway.log", env=env)
+        self.compositor = self.spawn(["sway", "--config", config], "sway.log", env=env)
         socket = wait_until(lambda: glob.glob(os.path.join(runtime_dir, "sway-ipc.*.sock")),
                             20, "sway's IPC socket")[0]
         os.environ["SWAYSOCK"] = socket

@@ -6,7 +6,7 @@
 # holds whatever the distribution calls it.
 #   check-recommends-wayland.sh PACKAGE_DIR QT_PLATFORM_PLUGIN_DIR
 set -euo pipefail
-package=$(find "$1" -maxdepth 1 -name '*.deb') plugins=$2
+package=$(find "$1" -maxdepth 1 -name 'kelvarin_*.deb') plugins=$2
 
 plugin=$(find "$plugins" -maxdepth 1 -name 'libqwayland-*.so' | LC_ALL=C sort | head -1)
 if [ -z "$plugin" ]; then

@@ -8,7 +8,7 @@ program=$1 expected=$2
 if [ -d "$program" ]; then
     unpacked=$(mktemp -d)
     trap 'rm -rf "$unpacked"' EXIT
-    dpkg-deb -x "$(find "$program" -maxdepth 1 -name '*.deb')" "$unpacked"
+    dpkg-deb -x "$(find "$program" -maxdepth 1 -name 'kelvarin_*.deb')" "$unpacked"
     program=$(find "$unpacked/usr/bin" -type f)
 fi
 notes=$(readelf -n --wide "$program")

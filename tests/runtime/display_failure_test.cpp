@@ -24,14 +24,14 @@ TEST(DisplayFailureLine, NamesWhatWasTried) {
          "kelvarin: cannot open a display: no X11 or Wayland display is available (DISPLAY and "
          "WAYLAND_DISPLAY are unset)"},
         {"an X11 display", ":7", nullptr, nullptr,
-         "kelvarin: cannot open a display: the X11 display \":7\" (DISPLAY) could not be opened "
-         "and WAYLAND_DISPLAY is unset"},
+         "kelvarin: cannot open a display: the toolkit could not start on the X11 display \":7\" "
+         "(DISPLAY), and WAYLAND_DISPLAY is unset"},
         {"a Wayland display", nullptr, "wayland-3", nullptr,
-         "kelvarin: cannot open a display: the Wayland display \"wayland-3\" (WAYLAND_DISPLAY) "
-         "could not be opened and DISPLAY is unset"},
+         "kelvarin: cannot open a display: the toolkit could not start on the Wayland display "
+         "\"wayland-3\" (WAYLAND_DISPLAY), and DISPLAY is unset"},
         {"both displays", ":7", "wayland-3", nullptr,
-         "kelvarin: cannot open a display: the Wayland display \"wayland-3\" (WAYLAND_DISPLAY) "
-         "and the X11 display \":7\" (DISPLAY) could not be opened"},
+         "kelvarin: cannot open a display: the toolkit could not start on the Wayland display "
+         "\"wayland-3\" (WAYLAND_DISPLAY) or the X11 display \":7\" (DISPLAY)"},
         {"a platform named", ":7", nullptr, "nosuch",
          "kelvarin: cannot open a display: the platform \"nosuch\" named by QT_QPA_PLATFORM could "
          "not be started (DISPLAY is \":7\", WAYLAND_DISPLAY is unset)"},

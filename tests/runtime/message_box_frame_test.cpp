@@ -26,14 +26,16 @@ void showPrompt(const char16_t* prompt, const char16_t* title) {
     rt::messageBox(rt::Tagged(rt::Text(prompt)), rt::okOnly, rt::Tagged(rt::Text(title)));
 }
 
-// The least a title bar needs beside the title: the title in the title bar's font, with
-// each of the buttons window managers draw there (window menu, minimise, maximise, close)
-// at least as wide as a line of that font is high.
+// The least a title bar needs beside the title: the title in the title bar's font, bold
+// as most title bars set it, each of the buttons window managers draw there (window menu,
+// minimise, maximise, close) one and a half lines of that font wide, and a line's height
+// of padding.
 int leastWidthFor(const QString& title) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
     const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(title) + 4 * metrics.height();
+    const int button = metrics.height() * 3 / 2;
+    return metrics.horizontalAdvance(title) + 4 * button + metrics.height();
 }
 
 struct TitleCase {

@@ -2,6 +2,7 @@
 // One handler at a time: while a command's box is open, no click from any input path
 // starts another command, and the click after OK is handled as usual. Whatever leaves
 // a handler is reported, and the window takes the next click.
+#include "tests/support/box_closer.h"
 #include "tests/support/testing_qt.h"
 #include "tests/support/window_fixture.h"
 
@@ -10,10 +11,10 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,31 +64,15 @@ TEST_F(OneHandlerAtATime, NoInputPathRunsAHandlerBehindAnOpenBox) {
     QPushButton* format = rt::testing::buttonOf(window, "cmdFormat");
     for (const InputPath& path : inputPaths) {
         SCOPED_TRACE(path.name);
-        std::string openBox;
-        std::vector<std::string> openedBehind;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            openBox = box->text().toStdString();
-            // A box opened behind this one would hold this function up in its own loop:
-            // the watcher notes and closes it, so that the test fails instead of hanging.
-            QTimer watcher;
-            QObject::connect(&watcher, &QTimer::timeout, [&] {
-                auto* other = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (other && other != box) {
-                    openedBehind.push_back(other->text().toStdString());
-                    other->button(QMessageBox::Ok)->click();
-                }
-            });
-            watcher.start(10);
-            path.press(format);
-            carryOut(format);
-            watcher.stop();
-            box->button(QMessageBox::Ok)->click();
-        });
-        rt::testing::click(window, "cmdKg");
-        EXPECT_EQ(openBox, "150 lbs =  68.03893 Kg");
-        EXPECT_EQ(openedBehind, std::vector<std::string>());
+        {
+            // A box opened behind Kg's fails the test, and is closed, through the closer.
+            const testsupport::BoxCloser closer("Kelvarin", "150 lbs =  68.03893 Kg",
+                                                [&](QMessageBox&) {
+                                                    path.press(format);
+                                                    carryOut(format);
+                                                });
+            rt::testing::click(window, "cmdKg");
+        }
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
         // The box is gone: the same press now runs its command, once.
@@ -104,14 +89,13 @@ TEST_F(OneHandlerAtATime, TheWindowIsNotClosedWhileItsBoxIsOpen) {
     frmFunctions& window = startupWindow();
     QWidget& widget = rt::testing::windowOf(window);
     bool visibleAfterClose = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        widget.windowHandle()->close();
-        visibleAfterClose = widget.isVisible() && box->isVisible();
-        box->button(QMessageBox::Ok)->click();
-    });
-    rt::testing::click(window, "cmdFormat");
+    {
+        const testsupport::BoxCloser closer("Kelvarin", "123-45-6789", [&](QMessageBox& box) {
+            widget.windowHandle()->close();
+            visibleAfterClose = widget.isVisible() && box.isVisible();
+        });
+        rt::testing::click(window, "cmdFormat");
+    }
     EXPECT_TRUE(visibleAfterClose);
     EXPECT_TRUE(widget.windowHandle()->close());
     EXPECT_FALSE(widget.isVisible());
@@ -127,14 +111,17 @@ private:
     Thrown thrown_;
 };
 
-template <class Thrown> void expectReportedAndNextClickHandled(Thrown thrown, const char* line) {
+template <class Thrown>
+void expectReportedAndNextClickHandled(
+    Thrown thrown, const char* line,
+    const std::u16string& naming = u"Run-time error 7: Internal error") {
     WindowThrowingFromKg<Thrown> window(std::move(thrown));
     window.show();
     MessageBoxRecorder boxes;
     ::testing::internal::CaptureStderr();
     rt::testing::click(window, "cmdKg");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), line);
-    testsupport::expectOneErrorReport(boxes, u"Run-time error 7: Internal error");
+    testsupport::expectOneErrorReport(boxes, naming);
 
     rt::testing::click(window, "cmdFormat");
     EXPECT_EQ(promptsOf(boxes).back(), formatPrompt);
@@ -153,6 +140,13 @@ TEST_F(ForeignExceptions, AreReportedAsInternalErrorsAndTheWindowGoesOn) {
         SCOPED_TRACE("something that is no exception");
         expectReportedAndNextClickHandled(42, "kelvarin: Run-time error 7: Internal error\n");
     }
+}
+
+// Memory running out in a handler is the run-time's error 6, not an internal error.
+TEST_F(ForeignExceptions, RunningOutOfMemoryIsError6AndTheWindowGoesOn) {
+    expectReportedAndNextClickHandled(std::bad_alloc(),
+                                      "kelvarin: Run-time error 6: Out of memory\n",
+                                      u"Run-time error 6: Out of memory");
 }
 
 } // namespace

@@ -54,12 +54,14 @@ protected:
         setVariable(addressVariable, savedAddress_);
     }
 
-    void listenAtBusPath() {
+    void listenAtBusPath() { listenAt(folder_ / "bus"); }
+
+    void listenAt(const fs::path& socketPath) {
         socket_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
         ASSERT_GE(socket_, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        const std::string path = (folder_ / "bus").string();
+        const std::string path = socketPath.string();
         ASSERT_LT(path.size(), sizeof(address.sun_path));
         std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
         ASSERT_EQ(::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
@@ -82,6 +84,39 @@ TEST_F(SessionBus, TheUsersSocketIsLeftForTheBusLibraryToFind) {
     listenAtBusPath();
     rt::detail::useOnlyAnExistingSessionBus();
     EXPECT_EQ(variable(addressVariable), std::nullopt);
+}
+
+// The bus library takes the socket at $XDG_RUNTIME_DIR/bus only as it finds it there,
+// without following a link (lstat), and only if it is the user's; anything else there
+// would leave it to start a bus of its own.
+TEST_F(SessionBus, ASocketTheBusLibraryWouldNotTakeNamesNoBus) {
+    struct Case {
+        const char* name;
+        bool throughALink;
+        bool anotherUsers;
+    };
+    const Case cases[] = {
+        {"a link to the user's live socket", true, false},
+        {"a live socket of another user's", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listenAt(folder_ / (c.throughALink ? "elsewhere" : "bus"));
+        if (c.throughALink) {
+            fs::create_symlink(folder_ / "elsewhere", folder_ / "bus");
+        }
+        if (c.anotherUsers &&
+            ::lchown((folder_ / "bus").c_str(), ::getuid() + 1, ::getgid()) != 0) {
+            GTEST_SKIP() << "only root can give the socket to another user";
+        }
+        rt::detail::useOnlyAnExistingSessionBus();
+        EXPECT_EQ(variable(addressVariable), "disabled:");
+        ::close(socket_);
+        socket_ = -1;
+        fs::remove(folder_ / "bus");
+        fs::remove(folder_ / "elsewhere");
+        ::unsetenv(addressVariable);
+    }
 }
 
 TEST_F(SessionBus, WithoutEitherNoBusIsNamed) {

@@ -56,6 +56,18 @@ void BoxCloser::closeWhatIsOpen() {
     auto* box = qobject_cast<QMessageBox*>(open);
     if (opened_ == 1 && box && box->windowTitle() == title_ && box->text() == text_) {
         if (inspect_) {
+            // This timer's own slot is not run again while it runs, so a widget that opens
+            // while the box is inspected (where a loop runs) is closed by another.
+            QTimer further;
+            QObject::connect(&further, &QTimer::timeout, [this, box] {
+                QWidget* other = QApplication::activeModalWidget();
+                if (other && other != box) {
+                    ++opened_;
+                    ADD_FAILURE() << "a further modal widget opened: " << describe(*other);
+                    forceClosed(*other);
+                }
+            });
+            further.start(0);
             inspect_(*box);
         }
         if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {

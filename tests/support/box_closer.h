@@ -17,7 +17,8 @@ public:
     // While the closer lives, every modal widget that opens is closed as soon as the
     // message loop runs. The first should be a message box with `title` and `text`: it is
     // handed to `inspect` and then dismissed with its OK button. Anything else that
-    // opens, and the box not opening at all, fails the test.
+    // opens (while the box is inspected too), and the box not opening at all, fails the
+    // test.
     BoxCloser(QString title, QString text, std::function<void(QMessageBox&)> inspect = {});
     ~BoxCloser();
     BoxCloser(const BoxCloser&) = delete;

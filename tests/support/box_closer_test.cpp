@@ -75,4 +75,16 @@ TEST(BoxCloser, HandsTheExpectedBoxOverWhileItIsOpen) {
     EXPECT_TRUE(wasVisible);
 }
 
+// A box inspected may run a loop, in which another box opens: that one is closed too.
+TEST(BoxCloser, ClosesWhatOpensWhileTheExpectedBoxIsInspected) {
+    const auto run = [] {
+        testsupport::BoxCloser closer("Kelvarin", "Hello",
+                                      [](QMessageBox&) { showBox("Kelvarin", "Behind"); });
+        showBox("Kelvarin", "Hello");
+    };
+    EXPECT_NONFATAL_FAILURE(run(), "a further modal widget opened: QMessageBox titled "
+                                   "\"Kelvarin\" with the text \"Behind\"");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 } // namespace
