@@ -220,6 +220,14 @@ def no_display_cases(run):
     on_x11 = f"kelvarin: cannot open a display: the toolkit could not start on the X11 " \
              f"display \"{{}}\" (DISPLAY), and WAYLAND_DISPLAY is unset"
     aborted = -signal.SIGABRT
+    # A count of warnings that the toolkit does not reach before its fatal message: more
+    # than the lines it prints before the program's own line. Qt 6.4 warns once without
+    # a display, Qt 6.8 twice (it adds a hint about xcb-cursor).
+    plain = subprocess.run([run.binary], env=environment_without(
+        "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "QT_FATAL_WARNINGS"),
+        preexec_fn=no_core_files, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+        timeout=FAILED_START_SECONDS).stderr.splitlines()
+    unreached = str(plain.index(unset) + 1 if unset in plain else len(plain) + 1)
     return [
         ("no display variable", {}, 1, unset, 'platform plugin "xcb"'),
         ("a display that does not answer", {"DISPLAY": dead}, 1, on_x11.format(dead),
@@ -239,8 +247,8 @@ def no_display_cases(run):
         ("no display, QT_FATAL_WARNINGS=1", {"QT_FATAL_WARNINGS": "1"}, aborted, None, "display"),
         ("no display, QT_FATAL_WARNINGS=yes", {"QT_FATAL_WARNINGS": "yes"}, aborted, None,
          "display"),
-        ("no display, QT_FATAL_WARNINGS=2", {"QT_FATAL_WARNINGS": "2"}, 1, unset,
-         'platform plugin "xcb"'),
+        (f"no display, QT_FATAL_WARNINGS={unreached}", {"QT_FATAL_WARNINGS": unreached}, 1,
+         unset, 'platform plugin "xcb"'),
     ]
 
 
