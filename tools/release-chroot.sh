@@ -61,7 +61,7 @@ cleanup() {
         umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" || true
     done
     # And any that debootstrap, stopped half-way, left (its /proc), deepest first.
-    findmnt -rn -o TARGET | grep "^$root/" | sort -r | while read -r place; do
+    { findmnt -rn -o TARGET | grep "^$root/" || true; } | sort -r | while read -r place; do
         umount -l "$place" || true
     done
     rm -f "$root.debootstrap.log"
