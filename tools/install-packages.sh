@@ -16,6 +16,20 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     as_root apt-get update -qq
+    # Every name must be one this release's archive has, or nothing is installed: on a
+    # release the lists were not written for, say which names it lacks.
+    available=$(apt-cache policy "${missing[@]}" 2>/dev/null |
+        awk '/^[^ ]/ { name = $1; sub(/:$/, "", name) } $1 == "Candidate:" && $2 != "(none)" { print name }')
+    unknown=()
+    for package in "${missing[@]}"; do
+        grep -qxF "$package" <<<"$available" || unknown+=("$package")
+    done
+    if [ ${#unknown[@]} -gt 0 ]; then
+        release=$(. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-$ID}")
+        echo "$0: ${release:-this system} has no package named: ${unknown[*]}" >&2
+        echo "$0: nothing was installed; Debian 12 and 13 are the releases supported" >&2
+        exit 1
+    fi
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >/dev/null
 fi

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/toolkit/application.h"
 
+#include "runtime/toolkit/accessibility.h"
 #include "runtime/toolkit/display_failure.h"
 #include "runtime/toolkit/font_set.h"
 #include "runtime/toolkit/gl_check.h"
@@ -54,6 +55,7 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
     keepGlOutOfTheTheme();
     reportDisplayFailures(settings.command);
     auto application = std::make_unique<QApplication>(argumentCount, arguments);
+    installAccessibility();
     QApplication::setApplicationName(toQString(settings.title));
     QApplication::setApplicationVersion(fromUtf8(settings.version));
     // Wayland shells find the desktop entry, and through it the icon, by this name.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/toolkit/form_window.h"
 
-#include "runtime/toolkit/accessible_parts.h"
 #include "runtime/toolkit/qt_text.h"
 #include "runtime/toolkit/running_handler.h"
 
@@ -20,37 +19,6 @@ namespace {
 QColor toQColor(Colour colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                   static_cast<int>((colour >> 16) & 0xFF));
-}
-
-// Screen readers announce a form as a window; Qt would offer a plain top-level widget
-// as a filler. They read and walk a window's children in the order offered, which for
-// Qt is the order the widgets were created in, while a person meets them in tab order:
-// this offers the buttons in tab order, ahead of any other part.
-class AccessibleForm final : public AccessibleWithParts {
-public:
-    explicit AccessibleForm(FormWindow* form) : AccessibleWithParts(form, QAccessible::Window) {}
-
-protected:
-    QList<QWidget*> parts() const override {
-        const auto& form = static_cast<const FormWindow&>(*widget());
-        QList<QWidget*> offered;
-        for (QPushButton* button : form.buttonsInTabOrder()) {
-            offered << button;
-        }
-        for (QWidget* part : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!part->isWindow() && !offered.contains(part)) {
-                offered << part;
-            }
-        }
-        return offered;
-    }
-};
-
-QAccessibleInterface* accessibleForm(const QString&, QObject* object) {
-    if (auto* form = dynamic_cast<FormWindow*>(object)) {
-        return new AccessibleForm(form);
-    }
-    return nullptr;
 }
 
 // A form's button: Return and keypad Enter press it as the space bar does, down with the
@@ -103,8 +71,6 @@ FormWindow::FormWindow(const FormLayout& layout)
     resize(initialClientSize_);
     // The surface is copied, never scaled, so growing the window need not repaint it.
     setAttribute(Qt::WA_StaticContents);
-    static const bool accessibleAsWindow = (QAccessible::installFactory(&accessibleForm), true);
-    (void)accessibleAsWindow;
 }
 
 QPushButton* FormWindow::addButton(const ButtonLayout& layout) {

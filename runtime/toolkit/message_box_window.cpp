@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/toolkit/message_box_window.h"
 
-#include "runtime/toolkit/accessible_parts.h"
+#include "runtime/toolkit/accessibility.h"
 #include "runtime/toolkit/qt_text.h"
 #include "runtime/toolkit/running_handler.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -81,12 +79,6 @@ int widthShowingTitle(const QString& title) {
     return width;
 }
 
-// A box of the program's, for the accessibility factory to know it by.
-class ProgramBox final : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-};
-
 // QMessageBox sizes itself to its parts each time it lays itself out, allowing for its
 // title only in its own font and with little room beside it, so window managers cut
 // the title of a box with a short prompt: openbox shows "..." for "Kelvarin" above
@@ -107,65 +99,6 @@ void makeRoomForTitle(QMessageBox& box) {
         const int besidePrompt = box.layout()->totalMinimumSize().width() - wanted;
         prompt->setMinimumWidth(wanted - besidePrompt);
     }
-}
-
-// Screen readers read a box's tree as it is offered. Qt offers every child widget of a
-// box: the hidden label that would hold the icon of a box without one (an unnamed label
-// at 0,0), and the row of buttons as an unnamed panel that reports itself focused
-// whenever its OK button has the focus; a plain QMessageBox shows the same tree on the
-// accessibility bus. A box offers its visible parts only, with its title as its name
-// and its prompt as its value, as Qt's own box does.
-class AccessibleBox final : public AccessibleWithParts {
-public:
-    explicit AccessibleBox(QMessageBox* box)
-        : AccessibleWithParts(box, QAccessible::AlertMessage) {}
-
-    QString text(QAccessible::Text kind) const override {
-        const auto& box = static_cast<const QMessageBox&>(*widget());
-        switch (kind) {
-        case QAccessible::Name:
-            return box.windowTitle();
-        case QAccessible::Value:
-            return box.text();
-        default:
-            return QAccessibleWidget::text(kind);
-        }
-    }
-
-protected:
-    QList<QWidget*> parts() const override {
-        QList<QWidget*> visible;
-        for (QWidget* part : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!part->isWindow() && part->isVisibleTo(widget())) {
-                visible << part;
-            }
-        }
-        return visible;
-    }
-};
-
-// The box's row of buttons only holds them in place: offered as a filler, which screen
-// readers pass over, and focused only when it has the focus itself.
-class AccessibleButtonRow final : public QAccessibleWidget {
-public:
-    explicit AccessibleButtonRow(QWidget* row) : QAccessibleWidget(row, QAccessible::Client) {}
-
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        state.focused = QApplication::focusWidget() == widget();
-        return state;
-    }
-};
-
-QAccessibleInterface* accessibleBoxPart(const QString&, QObject* object) {
-    if (auto* box = dynamic_cast<ProgramBox*>(object)) {
-        return new AccessibleBox(box);
-    }
-    auto* row = qobject_cast<QDialogButtonBox*>(object);
-    if (row && dynamic_cast<ProgramBox*>(row->parentWidget())) {
-        return new AccessibleButtonRow(row);
-    }
-    return nullptr;
 }
 
 // Keeps the open box within the user's reach while it blocks its window. Qt leaves a
@@ -241,8 +174,6 @@ private:
 } // namespace
 
 void showBoxOnScreen(const BoxContent& shown) {
-    static const bool accessibleParts = (QAccessible::installFactory(&accessibleBoxPart), true);
-    (void)accessibleParts;
     QWidget* owner = RunningHandler::window();
     // What the handler drew before the box is shown now: the toolkit would otherwise
     // paint it only from the box's own event loop, together with the box.

@@ -64,7 +64,7 @@ using Focus = WindowTest;
 
 TEST_F(Focus, StartsOnAverageAndTabsLeftToRightAndBack) {
     frmFunctions& window = startupWindow();
-    QApplication::setActiveWindow(&windowOf(window));
+    windowOf(window).activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&windowOf(window)));
 
     const char* order[] = {"cmdAverage", "cmdKg", "cmdLine", "cmdFormat", "cmdAverage"};
@@ -81,7 +81,7 @@ TEST_F(Focus, StartsOnAverageAndTabsLeftToRightAndBack) {
 
 TEST_F(Focus, SpaceRunsTheFocusedButtonsCommand) {
     frmFunctions& window = startupWindow();
-    QApplication::setActiveWindow(&windowOf(window));
+    windowOf(window).activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&windowOf(window)));
     MessageBoxRecorder boxes;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);

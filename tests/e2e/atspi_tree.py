@@ -40,6 +40,11 @@ def descendants(node):
 
 
 def role(node):
+    """The node's role by name. The accessibility library renamed a push button's role
+    "button" (Debian 13's names it so, Debian 12's "push button"); checks go by the role
+    itself, named the older way on either."""
+    if node.getRole() == Atspi.Role.PUSH_BUTTON:
+        return "push button"
     return node.getRoleName()
 
 

@@ -220,6 +220,14 @@ def no_display_cases(run):
     on_x11 = f"kelvarin: cannot open a display: the toolkit could not start on the X11 " \
              f"display \"{{}}\" (DISPLAY), and WAYLAND_DISPLAY is unset"
     aborted = -signal.SIGABRT
+    # A count of warnings that the toolkit does not reach before its fatal message: more
+    # than the lines it prints before the program's own line. Qt 6.4 warns once without
+    # a display, Qt 6.8 twice (it adds a hint about xcb-cursor).
+    plain = subprocess.run([run.binary], env=environment_without(
+        "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE", "QT_FATAL_WARNINGS"),
+        preexec_fn=no_core_files, stdin=subprocess.DEVNULL, capture_output=True, text=True,
+        timeout=FAILED_START_SECONDS).stderr.splitlines()
+    unreached = str(plain.index(unset) + 1 if unset in plain else len(plain) + 1)
     return [
         ("no display variable", {}, 1, unset, 'platform plugin "xcb"'),
         ("a display that does not answer", {"DISPLAY": dead}, 1, on_x11.format(dead),
@@ -239,13 +247,15 @@ def no_display_cases(run):
         ("no display, QT_FATAL_WARNINGS=1", {"QT_FATAL_WARNINGS": "1"}, aborted, None, "display"),
         ("no display, QT_FATAL_WARNINGS=yes", {"QT_FATAL_WARNINGS": "yes"}, aborted, None,
          "display"),
-        ("no display, QT_FATAL_WARNINGS=2", {"QT_FATAL_WARNINGS": "2"}, 1, unset,
-         'platform plugin "xcb"'),
+        (f"no display, QT_FATAL_WARNINGS={unreached}", {"QT_FATAL_WARNINGS": unreached}, 1,
+         unset, 'platform plugin "xcb"'),
     ]
 
 
 def allow_core_files():
-    resource.setrlimit(resource.RLIMIT_CORE, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+    # As large as the run's hard limit allows: only root may raise that.
+    hard = resource.getrlimit(resource.RLIMIT_CORE)[1]
+    resource.setrlimit(resource.RLIMIT_CORE, (hard, hard))
 
 
 def no_core_files():
@@ -356,10 +366,11 @@ def a_whole_session_writes_and_prints_nothing(run):
 
 
 @check("quiet")
-def without_a_runtime_folder_the_toolkit_makes_one_and_says_so(run):
-    """What the man page says of a session without XDG_RUNTIME_DIR: the toolkit looks there
-    at start for the mark of a sandbox, so it makes a folder of its own under the
-    temporary folder and says so; nothing else is written or printed."""
+def without_a_runtime_folder_only_the_toolkits_own_is_made_and_said(run):
+    """What the man page says of a session without XDG_RUNTIME_DIR: Debian 12's toolkit
+    looks there at start for the mark of a sandbox, so it makes a folder of its own under
+    the temporary folder and says so; Debian 13's looks for the mark elsewhere and does
+    neither. Either way nothing else is written or printed."""
     temporary = private_folder(run, "tmp")
     trace_path = os.path.join(run.folder, "strace-no-runtime.log")
     program = StartedProgram(run, "kelvarin-no-runtime.log",
@@ -370,7 +381,8 @@ def without_a_runtime_folder_the_toolkit_makes_one_and_says_so(run):
     expect(status == 0, f"the program (under strace) ended with status {status}")
     folder = f"{temporary}/runtime-{pwd.getpwuid(os.geteuid()).pw_name}"
     changes = [re.sub(r"^\d+\s+", "", line) for line in file_changes(trace_path)]
-    expect(changes == [f'mkdir("{folder}", 0700) = 0'],
-           f"without XDG_RUNTIME_DIR the changes were {changes}, not {folder} made alone")
     said = f"QStandardPaths: XDG_RUNTIME_DIR not set, defaulting to '{folder}'\n"
-    expect(program.output() == said, f"without XDG_RUNTIME_DIR it printed {program.output()!r}, not {said!r}")
+    made_and_said = ([f'mkdir("{folder}", 0700) = 0'], said)
+    expect((changes, program.output()) in (made_and_said, ([], "")),
+           f"without XDG_RUNTIME_DIR the changes were {changes} and it printed "
+           f"{program.output()!r}: neither {made_and_said} nor nothing at all")

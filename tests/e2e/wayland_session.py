@@ -28,9 +28,11 @@ for_window [app_id=".*"] floating enable
 bindsym Mod1+F4 kill
 """
 # A line of libwayland's trace: "[  1234.567]  -> object@id.request(...)" or an event.
+# Objects are traced as interface@id by Debian 12's libwayland and as interface#id, after
+# the name of the event queue, by Debian 13's: "[ 1.234] {Default Queue}  -> xdg_toplevel#35...".
 TRACE_LINE = re.compile(r"^\[\s*\d+\.\d{3}\] ")
-TOPLEVEL_CREATED = re.compile(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
-TOPLEVEL_REQUEST = re.compile(r"-> xdg_toplevel@(\d+)\.(set_title|set_parent|destroy)\((.*)\)$")
+TOPLEVEL_CREATED = re.compile(r"-> xdg_surface[@#]\d+\.get_toplevel\(new id xdg_toplevel[@#](\d+)\)")
+TOPLEVEL_REQUEST = re.compile(r"-> xdg_toplevel[@#](\d+)\.(set_title|set_parent|destroy)\((.*)\)$")
 
 
 class WaylandSession(Desktop):
@@ -161,7 +163,7 @@ class WaylandSession(Desktop):
                 elif name == "set_title":
                     toplevels[number]["title"] = json.loads(argument)
                 else:
-                    parent = re.fullmatch(r"xdg_toplevel@(\d+)", argument)
+                    parent = re.fullmatch(r"xdg_toplevel[@#](\d+)", argument)
                     toplevels[number]["parent"] = parent.group(1) if parent else None
         return toplevels
 

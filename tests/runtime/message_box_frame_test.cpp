@@ -137,7 +137,7 @@ TEST(MessageBoxAccessibility, OffersOnlyTheVisiblePromptAndOk) {
         SCOPED_TRACE(c.name);
         const testsupport::BoxCloser closer("Kelvarin", c.text, [](QMessageBox& box) {
             // As on a desktop: the box has the keyboard, and OK the focus.
-            QApplication::setActiveWindow(&box);
+            box.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
             ASSERT_EQ(QApplication::focusWidget(), box.button(QMessageBox::Ok));
             QAccessibleInterface* alert = QAccessible::queryAccessibleInterface(&box);
