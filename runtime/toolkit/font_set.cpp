@@ -186,9 +186,9 @@ bool coversLatin(const std::vector<FcPattern*>& faces) {
 // and the title font the boxes are measured in.
 QList<QFont> fontsShown() {
     QList<QFont> fonts{QApplication::font()};
-    for (const char* widgetClass : {"QWidget", "QPushButton", "QAbstractButton", "QLabel",
-                                    "QMessageBox", "QMessageBoxLabel", "QDialogButtonBox",
-                                    "QMdiSubWindowTitleBar"}) {
+    for (const char* widgetClass :
+         {"QWidget", "QPushButton", "QAbstractButton", "QLabel", "QMessageBox", "QMessageBoxLabel",
+          "QDialogButtonBox", "QMdiSubWindowTitleBar"}) {
         fonts << QApplication::font(widgetClass);
     }
     fonts << QFontDatabase::systemFont(QFontDatabase::GeneralFont)
@@ -211,8 +211,8 @@ QStringList familiesShowing(const QList<QFont>& fonts, const FacesByFamily& byFa
         if (font.families().size() > 1 || font.family().isEmpty()) {
             return {};
         }
-        const QString key = font.family() + QChar(0) + QString::number(font.style()) +
-                            QChar(0) + QString::number(font.styleHint()) + QChar(0) +
+        const QString key = font.family() + QChar(0) + QString::number(font.style()) + QChar(0) +
+                            QString::number(font.styleHint()) + QChar(0) +
                             QString::number(font.fixedPitch());
         if (looked.contains(key)) {
             continue;
@@ -268,8 +268,8 @@ bool keepOnlyFacesOf(const QStringList& families, const FacesByFamily& byFamily)
     rules += QStringLiteral(
         "</acceptfont><rejectfont><pattern/></rejectfont></selectfont></fontconfig>");
     const QByteArray xml = rules.toUtf8();
-    bool narrowed = FcConfigParseAndLoadFromMemory(config, utf8(xml), FcFalse) &&
-                    FcConfigBuildFonts(config);
+    bool narrowed =
+        FcConfigParseAndLoadFromMemory(config, utf8(xml), FcFalse) && FcConfigBuildFonts(config);
     // Exactly the faces the configuration held of those families, no more: a face that
     // the user's own rules rejected, or one of another family that they accept, would
     // make it another choice.

@@ -2,8 +2,8 @@
 #include "runtime/form.h"
 
 #include "runtime/errors.h"
-#include "runtime/toolkit/form_window.h"
 #include "runtime/message_box.h"
+#include "runtime/toolkit/form_window.h"
 #include "runtime/toolkit/running_handler.h"
 
 #include <QPushButton>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/message_box.h"
 
+#include "runtime/errors.h"
 #include "runtime/toolkit/application.h"
 #include "runtime/toolkit/box_display.h"
-#include "runtime/errors.h"
 #include "runtime/toolkit/message_box_window.h"
 #include "runtime/toolkit/qt_text.h"
 

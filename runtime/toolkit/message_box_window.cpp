@@ -148,7 +148,8 @@ protected:
 private:
     // After the event that asks for it, so that the toolkit has finished handling it.
     void later(void (BoxKeeper::*step)()) {
-        QMetaObject::invokeMethod(this, [this, step] { (this->*step)(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, step] { (this->*step)(); }, Qt::QueuedConnection);
     }
 
     void bringBack() {

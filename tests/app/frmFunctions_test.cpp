@@ -2,8 +2,8 @@
 // The window as the user meets it: its look, focus and keys, which button runs what,
 // the reporting of run-time errors, and the default instance.
 #include "app/project.h"
-#include "tests/support/testing_qt.h"
 #include "tests/support/box_closer.h"
+#include "tests/support/testing_qt.h"
 #include "tests/support/window_fixture.h"
 
 #include <QApplication>

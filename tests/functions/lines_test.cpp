@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/errors.h"
 #include "runtime/palette.h"
-#include "tests/support/testing_qt.h"
 #include "tests/support/split_mix64.h"
+#include "tests/support/testing_qt.h"
 #include "tests/support/window_fixture.h"
 
 #include <QImage>

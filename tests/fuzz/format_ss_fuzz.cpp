@@ -7,8 +7,8 @@
 // for the whole run, on the toolkit's offscreen platform.
 #include "app/frmFunctions.h"
 #include "app/project.h"
-#include "tests/support/testing.h"
 #include "tests/fuzz/fuzz_input.h"
+#include "tests/support/testing.h"
 
 #include <cstdlib>
 #include <memory>

@@ -57,8 +57,7 @@ int drawInChild(const char* mode, const char* out) {
         QStringLiteral("AvgNum =  20.5 What an average! 150 lbs =  68.03893 Kg"),
         QStringLiteral("No Errors 123-45-6789 \u00e9\u00df\u00bd"),
     };
-    QImage image(640, 60 * int(std::size(fonts)) * int(std::size(texts)),
-                 QImage::Format_ARGB32);
+    QImage image(640, 60 * int(std::size(fonts)) * int(std::size(texts)), QImage::Format_ARGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);

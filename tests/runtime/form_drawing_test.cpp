@@ -4,8 +4,8 @@
 // square-capped pen covers, as it did when the pen drew them all. A surface that cannot
 // be had is a failed call, never a line reported drawn.
 #include "runtime/palette.h"
-#include "tests/support/testing_qt.h"
 #include "runtime/twips.h"
+#include "tests/support/testing_qt.h"
 #include "tests/support/window_fixture.h"
 
 #include <QPainter>

@@ -25,14 +25,15 @@ struct DesktopAction {
 };
 
 const DesktopAction desktopActions[] = {
-    {"the window activated", [](QWidget& window, QMessageBox&) {
-         QApplication::setActiveWindow(&window);
-     }},
-    {"the box minimised and the window activated", [](QWidget& window, QMessageBox& box) {
+    {"the window activated",
+     [](QWidget& window, QMessageBox&) { QApplication::setActiveWindow(&window); }},
+    {"the box minimised and the window activated",
+     [](QWidget& window, QMessageBox& box) {
          box.showMinimized();
          QApplication::setActiveWindow(&window);
      }},
-    {"the window minimised with its box and restored", [](QWidget& window, QMessageBox& box) {
+    {"the window minimised with its box and restored",
+     [](QWidget& window, QMessageBox& box) {
          box.showMinimized();
          window.showMinimized();
          QCoreApplication::processEvents();

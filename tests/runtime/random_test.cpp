@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/random.h"
-#include "tests/support/testing.h"
 #include "tests/support/bits.h"
 #include "tests/support/split_mix64.h"
+#include "tests/support/testing.h"
 
 #include <gtest/gtest.h>
 

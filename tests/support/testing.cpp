@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/testing.h"
 
-#include "runtime/toolkit/application.h"
 #include "runtime/default_instance.h"
 #include "runtime/errors.h"
+#include "runtime/toolkit/application.h"
 #include "runtime/toolkit/form_window.h"
 
 #include <QApplication>

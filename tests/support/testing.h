@@ -6,10 +6,10 @@
 // they are put in (box_display.h, random_source.h, form_window.h).
 #pragma once
 
-#include "runtime/toolkit/box_display.h"
 #include "runtime/random_source.h"
 #include "runtime/startup.h"
 #include "runtime/text.h"
+#include "runtime/toolkit/box_display.h"
 
 #include <cstddef>
 #include <functional>
