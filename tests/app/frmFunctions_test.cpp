@@ -93,7 +93,7 @@ TEST_F(Focus, SpaceRunsTheFocusedButtonsCommand) {
 // command once as the key comes up, and no button made a default button on the way.
 TEST_F(Focus, ReturnAndEnterPressTheFocusedButtonAsSpaceDoes) {
     frmFunctions& window = startupWindow();
-    QApplication::setActiveWindow(&windowOf(window));
+    windowOf(window).activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&windowOf(window)));
     QPushButton* format = rt::testing::buttonOf(window, "cmdFormat");
     const struct {

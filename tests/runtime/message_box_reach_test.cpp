@@ -19,6 +19,13 @@ namespace {
 
 using testsupport::WindowTest;
 
+// The platform makes the window active, as a desktop does when the user clicks it; the
+// activation arrives as the platform's event.
+void activateAsTheDesktopWould(QWidget& window) {
+    window.activateWindow();
+    QCoreApplication::processEvents();
+}
+
 struct DesktopAction {
     const char* name;
     std::function<void(QWidget& window, QMessageBox& box)> act;
@@ -26,11 +33,11 @@ struct DesktopAction {
 
 const DesktopAction desktopActions[] = {
     {"the window activated",
-     [](QWidget& window, QMessageBox&) { QApplication::setActiveWindow(&window); }},
+     [](QWidget& window, QMessageBox&) { activateAsTheDesktopWould(window); }},
     {"the box minimised and the window activated",
      [](QWidget& window, QMessageBox& box) {
          box.showMinimized();
-         QApplication::setActiveWindow(&window);
+         activateAsTheDesktopWould(window);
      }},
     {"the window minimised with its box and restored",
      [](QWidget& window, QMessageBox& box) {
@@ -55,7 +62,7 @@ TEST_F(BoxWithinReach, ComesBackActiveInItsPlaceAndReadyForReturn) {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             opened = true;
-            QApplication::setActiveWindow(box);
+            box->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(box));
             const QRect place = box->geometry();
             action.act(window, *box);
