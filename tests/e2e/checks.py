@@ -470,8 +470,9 @@ def return_and_enter_run_the_focused_command_as_space_does(run):
         for text in BOXES_OF[name]:
             program.dismiss_box(program.wait_for_box(text))
         program.wait_until_no_box()
-    expect(program.focused_buttons() == ["Format"],
-           f"after the last box the focus is on {program.focused_buttons()}")
+    # The keyboard comes back to the window a moment after its box, as above.
+    wait_until(lambda: program.focused_buttons() == ["Format"], 10,
+               "the focus back on 'Format' after the last box (focused buttons)")
 
 
 def open_box_by_keyboard(program):
