@@ -398,7 +398,7 @@ def clicks_while_a_box_is_open_do_nothing(run):
     run_command_by_mouse(program, "Format")  # the next click is handled, and it alone
 
 
-@check("mouse")
+@check("mouse", displays=WITH_MUTTER)
 def a_screen_readers_press_behind_an_open_box_does_nothing(run):
     program = run.start()
     ready(program)
@@ -652,6 +652,8 @@ def closing_after_a_click_ends_the_program(run):
     expect_quiet_end(program, alt_f4)
 
 
+# Not under mutter and KWin: their sessions find a window on the screen by its pixels, and
+# two copies look alike, so a click meant for the second may be aimed at the first.
 @check("lifecycle")
 def a_second_copy_opens_its_own_window(run):
     first = run.start(log_name="first.log")
