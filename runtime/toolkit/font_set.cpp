@@ -9,8 +9,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,72 +58,100 @@ std::pair<QByteArray, int> faceKey(const FcPattern* font) {
 // The installed faces, as the configuration holds them.
 const FcFontSet* installedFaces() { return FcConfigGetFonts(nullptr, FcSetSystem); }
 
+// ASCII letters folded to lower case, as both the toolkit and the configuration compare
+// family names; with `keepBlanks` false, blanks left out too, as the configuration also
+// ignores them when it scores faces for a pattern.
+QByteArray folded(const FcChar8* name, bool keepBlanks) {
+    const char* text = reinterpret_cast<const char*>(name);
+    QByteArray key(qsizetype(qstrlen(text)), Qt::Uninitialized);
+    char* out = key.data();
+    for (; *text; ++text) {
+        const char c = *text;
+        if (keepBlanks || c != ' ') {
+            *out++ = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        }
+    }
+    key.truncate(out - key.constData());
+    return key;
+}
+
+// A hash of the name folded without blanks, computed without building the folded text:
+// the index below holds thousands of names, and looks few up.
+std::uint64_t foldedHash(const FcChar8* name) {
+    std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
+    for (; *name; ++name) {
+        const FcChar8 c = *name;
+        if (c != ' ') {
+            const std::uint64_t lower = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+            hash = (hash ^ lower) * std::uint64_t{1099511628211U};
+        }
+    }
+    return hash;
+}
+
 // The installed faces by each of their family names. The toolkit finds a family by a
-// name equal but for case; the configuration, when it scores faces for a pattern, also
-// ignores blanks. Both kinds of lookup go through one index, by names folded to lower
-// case without blanks, each list in the order of the installed set.
+// name equal but for case, the configuration by one equal but for case and blanks: both
+// look in one index by the hash of names folded without blanks, then compare the names.
 class FacesByFamily {
 public:
-    explicit FacesByFamily(const FcFontSet& faces) {
+    explicit FacesByFamily(const FcFontSet& faces) : faces_(faces) {
+        entries_.reserve(std::size_t(faces.nfont) * 2);
         for (int i = 0; i < faces.nfont; ++i) {
             for (int index = 0; const FcChar8* name = familyAt(faces.fonts[i], index); ++index) {
-                std::vector<FcPattern*>& named = faces_[withoutBlanks(name)];
-                if (named.empty() || named.back() != faces.fonts[i]) {
-                    named.push_back(faces.fonts[i]);
-                }
+                entries_.emplace_back(foldedHash(name), i);
             }
-            order_.emplace(faces.fonts[i], i);
         }
+        std::sort(entries_.begin(), entries_.end());
+        entries_.erase(std::unique(entries_.begin(), entries_.end()), entries_.end());
     }
 
     // The faces with a family name equal to `family` but for case.
     std::vector<FcPattern*> naming(const QByteArray& family) const {
-        std::vector<FcPattern*> faces;
-        const QByteArray wanted = folded(utf8(family));
-        for (FcPattern* face : faces_.value(withoutBlanks(utf8(family)))) {
-            for (int index = 0; const FcChar8* name = familyAt(face, index); ++index) {
-                if (folded(name) == wanted) {
-                    faces.push_back(face);
-                    break;
-                }
-            }
-        }
-        return faces;
+        return facesAt(positionsNamed(utf8(family), true));
     }
 
     // The faces that carry one of the pattern's family names as the configuration compares
     // them, in the order of the installed set.
     std::vector<FcPattern*> namedIn(const FcPattern* pattern) const {
-        QSet<FcPattern*> seen;
-        std::vector<FcPattern*> faces;
+        std::vector<int> positions;
         for (int index = 0; const FcChar8* name = familyAt(pattern, index); ++index) {
-            for (FcPattern* face : faces_.value(withoutBlanks(name))) {
-                if (!seen.contains(face)) {
-                    seen.insert(face);
-                    faces.push_back(face);
+            const std::vector<int> named = positionsNamed(name, false);
+            positions.insert(positions.end(), named.begin(), named.end());
+        }
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        return facesAt(positions);
+    }
+
+private:
+    std::vector<int> positionsNamed(const FcChar8* family, bool keepBlanks) const {
+        std::vector<int> positions;
+        const QByteArray wanted = folded(family, keepBlanks);
+        const auto [from, to] =
+            std::equal_range(entries_.begin(), entries_.end(), std::pair{foldedHash(family), 0},
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto entry = from; entry != to; ++entry) {
+            for (int index = 0; const FcChar8* name = familyAt(faces_.fonts[entry->second], index);
+                 ++index) {
+                if (folded(name, keepBlanks) == wanted) {
+                    positions.push_back(entry->second);
+                    break;
                 }
             }
         }
-        std::sort(faces.begin(), faces.end(),
-                  [this](FcPattern* a, FcPattern* b) { return order_.at(a) < order_.at(b); });
+        return positions;
+    }
+
+    std::vector<FcPattern*> facesAt(const std::vector<int>& positions) const {
+        std::vector<FcPattern*> faces;
+        for (int i : positions) {
+            faces.push_back(faces_.fonts[i]);
+        }
         return faces;
     }
 
-    static QByteArray folded(const FcChar8* name) {
-        QByteArray text(reinterpret_cast<const char*>(name));
-        for (char& c : text) {
-            if (c >= 'A' && c <= 'Z') {
-                c = char(c - 'A' + 'a');
-            }
-        }
-        return text;
-    }
-
-    static QByteArray withoutBlanks(const FcChar8* name) { return folded(name).replace(' ', ""); }
-
-private:
-    QHash<QByteArray, std::vector<FcPattern*>> faces_;
-    std::unordered_map<const FcPattern*, int> order_;
+    const FcFontSet& faces_;
+    std::vector<std::pair<std::uint64_t, int>> entries_; // by hash, then position
 };
 
 // The pattern the toolkit sorts the installed faces by for the fallbacks of a family
@@ -219,7 +247,7 @@ bool firstOfAll(const FcPattern* pattern, const FcPattern* best) {
             continue;
         }
         for (int name = 0; const FcChar8* family = familyAt(best, name); ++name) {
-            if (FacesByFamily::withoutBlanks(family) == FacesByFamily::withoutBlanks(value.u.s)) {
+            if (folded(family, false) == folded(value.u.s, false)) {
                 return true;
             }
         }
@@ -273,17 +301,23 @@ QByteArray firstFallback(const QFont& font, const FacesByFamily& byFamily) {
     return family ? QByteArray(reinterpret_cast<const char*>(family)) : QByteArray();
 }
 
+struct CharSetDeleter {
+    void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
+};
+
 // Printable ASCII and Latin-1's letters and signs: what the program's texts are made of.
 bool coversLatin(const std::vector<FcPattern*>& faces) {
+    const std::unique_ptr<FcCharSet, CharSetDeleter> latin(FcCharSetCreate());
+    for (FcChar32 c = 0x20; c <= 0xFF; ++c) {
+        if (c < 0x7F || c >= 0xA0) {
+            FcCharSetAddChar(latin.get(), c);
+        }
+    }
     for (FcPattern* face : faces) {
         FcCharSet* characters = nullptr;
-        if (FcPatternGetCharSet(face, FC_CHARSET, 0, &characters) != FcResultMatch) {
+        if (FcPatternGetCharSet(face, FC_CHARSET, 0, &characters) != FcResultMatch ||
+            !FcCharSetIsSubset(latin.get(), characters)) {
             return false;
-        }
-        for (FcChar32 c = 0x20; c <= 0xFF; ++c) {
-            if ((c < 0x7F || c >= 0xA0) && !FcCharSetHasChar(characters, c)) {
-                return false;
-            }
         }
     }
     return true;
