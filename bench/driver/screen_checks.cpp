@@ -68,8 +68,8 @@ bool sameTextShown(const Image& image, const Image& drawn) {
     if (image.width != drawn.width || image.height != drawn.height) {
         return false;
     }
-    for (const auto& [top, bottom] : {std::pair{0, drawn.height / 2},
-                                      std::pair{drawn.height / 2, drawn.height}}) {
+    for (const auto& [top, bottom] :
+         {std::pair{0, drawn.height / 2}, std::pair{drawn.height / 2, drawn.height}}) {
         int wanted = 0, found = 0, extra = 0;
         for (int y = top; y < bottom; ++y) {
             for (int x = 0; x < drawn.width; ++x) {

@@ -271,7 +271,8 @@ const FcPattern* firstSorted(FcPattern* pattern, const FacesByFamily& byFamily) 
     auto bestIn = [pattern](FcFontSet* set) -> const FcPattern* {
         FcResult result = FcResultMatch;
         const Pattern match(FcFontSetMatch(nullptr, &set, 1, pattern, &result));
-        const std::pair<QByteArray, int> key = match ? faceKey(match.get()) : std::pair<QByteArray, int>{};
+        const std::pair<QByteArray, int> key =
+            match ? faceKey(match.get()) : std::pair<QByteArray, int>{};
         for (int i = 0; match && i < set->nfont; ++i) {
             if (faceKey(set->fonts[i]) == key) {
                 return set->fonts[i];
