@@ -82,8 +82,8 @@ std::uint64_t foldedHash(const FcChar8* name) {
     for (; *name; ++name) {
         const FcChar8 c = *name;
         if (c != ' ') {
-            const std::uint64_t lower = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
-            hash = (hash ^ lower) * std::uint64_t{1099511628211U};
+            const FcChar8 lower = c >= 'A' && c <= 'Z' ? FcChar8(c - 'A' + 'a') : c;
+            hash = (hash ^ std::uint64_t{lower}) * std::uint64_t{1099511628211U};
         }
     }
     return hash;
