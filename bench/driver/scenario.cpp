@@ -5,11 +5,14 @@
 #include "target.h"
 #include "x_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace bench {
 namespace {
@@ -22,9 +25,10 @@ struct Pace {
     double hover; // between moving the pointer onto a button and pressing it
     double press; // between pressing and releasing
     double rest;  // after a click's last effect, before anything else
+    double quiet; // without drawing into a box, for it to count as finished
 };
-constexpr Pace realTime{10000, 30, 20, 50};
-constexpr Pace underCallgrind{240000, 1500, 300, 1500};
+constexpr Pace realTime{10000, 30, 20, 50, 150};
+constexpr Pace underCallgrind{240000, 1500, 300, 1500, 3000};
 
 // The order of the first round, Kilograms first as the very first box of the process.
 constexpr int clickOrder[] = {1, 0, 2, 3};
@@ -78,29 +82,45 @@ Click click(XSession& x, Window main, int button, const Pace& pace) {
     const bool drawsLines = button == 2;
     double since = released;
     for (int box = 0; box < boxesPerClick[button]; ++box) {
+        // The box as the server showed it after each batch of reports, from its mapping
+        // until the program has stopped drawing into it: the last is what the program
+        // drew, and the box counts as painted after the first batch that showed that.
+        // Until the program draws into a window just mapped, the server shows what was
+        // beneath it there (the window's light background and dark captions).
+        std::vector<std::pair<double, Image>> seen;
+        double seenDamage = -1;
         Window shown = 0;
-        double boxAt = -1, linesAt = -1;
+        bool finished = false;
+        double linesAt = -1;
         const double done = x.waitUntil(
             [&] {
                 if (drawsLines && linesAt < 0 && linesShown(x.capture(main)) == linesWanted) {
                     linesAt = x.batchTime();
                 }
-                if (boxAt < 0) {
+                if (!finished) {
                     shown = x.find("Kelvarin");
-                    // Until the program draws into a window just mapped, the server
-                    // shows what was beneath it there (the window's light background
-                    // and dark captions): only the program's own drawing counts.
-                    if (shown && x.windows().at(shown).mappedAt >= since &&
-                        x.windows().at(shown).damagedAt >= x.windows().at(shown).mappedAt &&
-                        boxDrawn(x.capture(shown))) {
-                        boxAt = x.batchTime();
+                    if (shown && x.windows().at(shown).mappedAt >= since) {
+                        const TopLevel& top = x.windows().at(shown);
+                        if (seen.empty() || top.damagedAt > seenDamage) {
+                            seen.emplace_back(x.batchTime(), x.capture(shown));
+                            seenDamage = top.damagedAt;
+                        }
+                        finished = now() - std::max(top.damagedAt, top.mappedAt) >= pace.quiet &&
+                                   boxDrawn(seen.back().second);
                     }
                 }
-                return boxAt >= 0 && (!drawsLines || linesAt >= 0);
+                return finished && (!drawsLines || linesAt >= 0);
             },
             pace.timeout);
         if (done < 0) {
             throw std::runtime_error(std::string("no box after clicking ") + place.caption);
+        }
+        double boxAt = -1;
+        for (const auto& [at, image] : seen) {
+            if (sameTextShown(image, seen.back().second)) {
+                boxAt = at;
+                break;
+            }
         }
         if (box == 0) {
             result.boxMs = boxAt - released;

@@ -2,6 +2,7 @@
 #include "screen_checks.h"
 
 #include <cmath>
+#include <utility>
 
 namespace bench {
 namespace {
@@ -61,6 +62,29 @@ bool boxDrawn(const Image& box) {
     const Counts upper = count(box, 0, 0, box.width, box.height / 2);
     const Counts lower = count(box, 0, box.height / 2, box.width, box.height);
     return mostlyLight(all) && upper.dark >= 10 && lower.dark >= 5;
+}
+
+bool sameTextShown(const Image& image, const Image& drawn) {
+    if (image.width != drawn.width || image.height != drawn.height) {
+        return false;
+    }
+    for (const auto& [top, bottom] :
+         {std::pair{0, drawn.height / 2}, std::pair{drawn.height / 2, drawn.height}}) {
+        int wanted = 0, found = 0, extra = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < drawn.width; ++x) {
+                const bool dark = lightness(drawn.at(x, y)) < 90;
+                const bool shown = lightness(image.at(x, y)) < 90;
+                wanted += dark;
+                found += dark && shown;
+                extra += shown && !dark;
+            }
+        }
+        if (wanted == 0 || found * 100 < wanted * 98 || extra * 100 > wanted * 2) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int linesShown(const Image& window) {

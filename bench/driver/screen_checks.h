@@ -24,6 +24,10 @@ bool buttonsDrawn(const Image& window);
 // A box of light background with text in its upper half (the prompt) and in its lower
 // half (OK); an unpainted window shows what was beneath it, which is not that.
 bool boxDrawn(const Image& box);
+// Whether `image` shows the dark pixels of `drawn` (text, captions and frames), in its
+// upper and its lower half each, where `drawn` shows them and nearly nowhere else: what
+// was beneath a box does not, and a focus frame drawn later changes no dark pixel.
+bool sameTextShown(const Image& image, const Image& drawn);
 // How many of the 172 lines differ from the background at mid-height.
 int linesShown(const Image& window);
 

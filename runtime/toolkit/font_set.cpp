@@ -8,6 +8,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -56,36 +58,100 @@ std::pair<QByteArray, int> faceKey(const FcPattern* font) {
 // The installed faces, as the configuration holds them.
 const FcFontSet* installedFaces() { return FcConfigGetFonts(nullptr, FcSetSystem); }
 
-// The installed faces by each of their family names, folded to lower case as the
-// configuration compares them when it lists or selects faces.
-class FacesByFamily {
-public:
-    explicit FacesByFamily(const FcFontSet& faces) {
-        for (int i = 0; i < faces.nfont; ++i) {
-            for (int index = 0; const FcChar8* name = familyAt(faces.fonts[i], index); ++index) {
-                std::vector<FcPattern*>& named = faces_[folded(name)];
-                if (named.empty() || named.back() != faces.fonts[i]) {
-                    named.push_back(faces.fonts[i]);
-                }
-            }
+// ASCII letters folded to lower case, as both the toolkit and the configuration compare
+// family names; with `keepBlanks` false, blanks left out too, as the configuration also
+// ignores them when it scores faces for a pattern.
+QByteArray folded(const FcChar8* name, bool keepBlanks) {
+    const char* text = reinterpret_cast<const char*>(name);
+    QByteArray key(qsizetype(qstrlen(text)), Qt::Uninitialized);
+    char* out = key.data();
+    for (; *text; ++text) {
+        const char c = *text;
+        if (keepBlanks || c != ' ') {
+            *out++ = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
         }
     }
+    key.truncate(out - key.constData());
+    return key;
+}
 
+// A hash of the name folded without blanks, computed without building the folded text:
+// the index below holds thousands of names, and looks few up.
+std::uint64_t foldedHash(const FcChar8* name) {
+    std::uint64_t hash = 14695981039346656037ULL; // FNV-1a
+    for (; *name; ++name) {
+        const FcChar8 c = *name;
+        if (c != ' ') {
+            const FcChar8 lower = c >= 'A' && c <= 'Z' ? FcChar8(c - 'A' + 'a') : c;
+            hash = (hash ^ std::uint64_t{lower}) * std::uint64_t{1099511628211U};
+        }
+    }
+    return hash;
+}
+
+// The installed faces by each of their family names. The toolkit finds a family by a
+// name equal but for case, the configuration by one equal but for case and blanks: both
+// look in one index by the hash of names folded without blanks, then compare the names.
+class FacesByFamily {
+public:
+    explicit FacesByFamily(const FcFontSet& faces) : faces_(faces) {
+        entries_.reserve(std::size_t(faces.nfont) * 2);
+        for (int i = 0; i < faces.nfont; ++i) {
+            for (int index = 0; const FcChar8* name = familyAt(faces.fonts[i], index); ++index) {
+                entries_.emplace_back(foldedHash(name), i);
+            }
+        }
+        std::sort(entries_.begin(), entries_.end());
+        entries_.erase(std::unique(entries_.begin(), entries_.end()), entries_.end());
+    }
+
+    // The faces with a family name equal to `family` but for case.
     std::vector<FcPattern*> naming(const QByteArray& family) const {
-        return faces_.value(folded(utf8(family)));
+        return facesAt(positionsNamed(utf8(family), true));
+    }
+
+    // The faces that carry one of the pattern's family names as the configuration compares
+    // them, in the order of the installed set.
+    std::vector<FcPattern*> namedIn(const FcPattern* pattern) const {
+        std::vector<int> positions;
+        for (int index = 0; const FcChar8* name = familyAt(pattern, index); ++index) {
+            const std::vector<int> named = positionsNamed(name, false);
+            positions.insert(positions.end(), named.begin(), named.end());
+        }
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        return facesAt(positions);
     }
 
 private:
-    static QByteArray folded(const FcChar8* name) {
-        QByteArray text(reinterpret_cast<const char*>(name));
-        for (char& c : text) {
-            if (c >= 'A' && c <= 'Z') {
-                c = char(c - 'A' + 'a');
+    std::vector<int> positionsNamed(const FcChar8* family, bool keepBlanks) const {
+        std::vector<int> positions;
+        const QByteArray wanted = folded(family, keepBlanks);
+        const auto [from, to] =
+            std::equal_range(entries_.begin(), entries_.end(), std::pair{foldedHash(family), 0},
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto entry = from; entry != to; ++entry) {
+            for (int index = 0; const FcChar8* name = familyAt(faces_.fonts[entry->second], index);
+                 ++index) {
+                if (folded(name, keepBlanks) == wanted) {
+                    positions.push_back(entry->second);
+                    break;
+                }
             }
         }
-        return text;
+        return positions;
     }
-    QHash<QByteArray, std::vector<FcPattern*>> faces_;
+
+    std::vector<FcPattern*> facesAt(const std::vector<int>& positions) const {
+        std::vector<FcPattern*> faces;
+        for (int i : positions) {
+            faces.push_back(faces_.fonts[i]);
+        }
+        return faces;
+    }
+
+    const FcFontSet& faces_;
+    std::vector<std::pair<std::uint64_t, int>> entries_; // by hash, then position
 };
 
 // The pattern the toolkit sorts the installed faces by for the fallbacks of a family
@@ -147,35 +213,112 @@ Pattern fallbackPattern(const QFont& font) {
     return pattern;
 }
 
-// The family the toolkit falls back to for a family that no face carries: the first
-// family name of the first face the configuration sorts for the toolkit's pattern, by
-// the same call, so that the same faces in the same order give the same answer.
-QByteArray firstFallback(const QFont& font) {
-    const Pattern pattern = fallbackPattern(font);
-    FcResult result = FcResultMatch;
-    const FontSet sorted(FcFontSort(nullptr, pattern.get(), FcFalse, nullptr, &result));
-    const QByteArray requested = font.family().toUtf8();
-    for (int i = 0; sorted && i < sorted->nfont; ++i) {
-        const FcChar8* family = familyAt(sorted->fonts[i], 0);
-        if (family && QString::fromUtf8(reinterpret_cast<const char*>(family))
-                              .compare(font.family(), Qt::CaseInsensitive) != 0) {
-            return QByteArray(reinterpret_cast<const char*>(family));
+// Whether the configuration, scoring every installed face for `pattern`, puts `best`, the
+// best of the faces that carry one of the pattern's family names, first of all. It
+// compares faces element by element, in a fixed order: file, format, variable, scalable,
+// colour, foundry and character set come before the family; then the strongly bound
+// family names, the language, and the weakly bound ones. A face that carries none of the
+// names ranks last on both family elements, so `best` comes first where the pattern asks
+// for none of the elements before the family but "variable", `best` has the pattern's
+// value there, and it carries a strongly bound name or supports the pattern's first
+// language exactly.
+bool firstOfAll(const FcPattern* pattern, const FcPattern* best) {
+    for (const char* before : {FC_FILE, FC_FONTFORMAT, FC_SCALABLE, FC_COLOR, FC_FOUNDRY,
+                               FC_CHARSET, FC_POSTSCRIPT_NAME}) {
+        FcValue value{};
+        if (FcPatternGet(pattern, before, 0, &value) == FcResultMatch) {
+            return false;
         }
     }
-    return {};
+    FcBool asked = FcFalse;
+    if (FcPatternGetBool(pattern, FC_VARIABLE, 0, &asked) == FcResultMatch) {
+        FcBool variable = FcFalse;
+        const FcResult has = FcPatternGetBool(best, FC_VARIABLE, 0, &variable);
+        if (has != FcResultNoMatch && (has != FcResultMatch || variable != asked)) {
+            return false;
+        }
+    }
+    FcValue value{};
+    FcValueBinding binding = FcValueBindingWeak;
+    for (int index = 0;
+         FcPatternGetWithBinding(pattern, FC_FAMILY, index, &value, &binding) == FcResultMatch;
+         ++index) {
+        if (binding != FcValueBindingStrong || value.type != FcTypeString) {
+            continue;
+        }
+        for (int name = 0; const FcChar8* family = familyAt(best, name); ++name) {
+            if (folded(family, false) == folded(value.u.s, false)) {
+                return true;
+            }
+        }
+    }
+    FcChar8* language = nullptr;
+    FcLangSet* supported = nullptr;
+    return FcPatternGetString(pattern, FC_LANG, 0, &language) == FcResultMatch &&
+           FcPatternGetLangSet(best, FC_LANG, 0, &supported) == FcResultMatch &&
+           FcLangSetHasLang(supported, language) == FcLangEqual;
 }
+
+// The installed face the configuration sorts first for `pattern`, as the toolkit's
+// FcFontSort over every face would: the best of the faces that carry one of the
+// pattern's family names where that is the first of all, else the best of all. Scoring
+// those few instead of sorting the whole set is what makes this cheap with thousands of
+// faces installed. The configuration keeps the earlier of equally good faces first, in
+// a sort as in a match.
+const FcPattern* firstSorted(FcPattern* pattern, const FacesByFamily& byFamily) {
+    // The match comes back changed by the rules for matched fonts; the face itself is
+    // found in the set by the match's file and index.
+    auto bestIn = [pattern](FcFontSet* set) -> const FcPattern* {
+        FcResult result = FcResultMatch;
+        const Pattern match(FcFontSetMatch(nullptr, &set, 1, pattern, &result));
+        const std::pair<QByteArray, int> key =
+            match ? faceKey(match.get()) : std::pair<QByteArray, int>{};
+        for (int i = 0; match && i < set->nfont; ++i) {
+            if (faceKey(set->fonts[i]) == key) {
+                return set->fonts[i];
+            }
+        }
+        return nullptr;
+    };
+    const FontSet named(FcFontSetCreate());
+    for (FcPattern* face : byFamily.namedIn(pattern)) {
+        FcPatternReference(face);
+        FcFontSetAdd(named.get(), face);
+    }
+    if (const FcPattern* best = named->nfont > 0 ? bestIn(named.get()) : nullptr;
+        best && firstOfAll(pattern, best)) {
+        return best;
+    }
+    FcFontSet* all = FcConfigGetFonts(nullptr, FcSetSystem);
+    return all ? bestIn(all) : nullptr;
+}
+
+// The family the toolkit falls back to for a family that no face carries: the first
+// family name of the first face the configuration sorts for the toolkit's pattern.
+QByteArray firstFallback(const QFont& font, const FacesByFamily& byFamily) {
+    const Pattern pattern = fallbackPattern(font);
+    const FcPattern* first = firstSorted(pattern.get(), byFamily);
+    const FcChar8* family = first ? familyAt(first, 0) : nullptr;
+    return family ? QByteArray(reinterpret_cast<const char*>(family)) : QByteArray();
+}
+
+struct CharSetDeleter {
+    void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
+};
 
 // Printable ASCII and Latin-1's letters and signs: what the program's texts are made of.
 bool coversLatin(const std::vector<FcPattern*>& faces) {
+    const std::unique_ptr<FcCharSet, CharSetDeleter> latin(FcCharSetCreate());
+    for (FcChar32 c = 0x20; c <= 0xFF; ++c) {
+        if (c < 0x7F || c >= 0xA0) {
+            FcCharSetAddChar(latin.get(), c);
+        }
+    }
     for (FcPattern* face : faces) {
         FcCharSet* characters = nullptr;
-        if (FcPatternGetCharSet(face, FC_CHARSET, 0, &characters) != FcResultMatch) {
+        if (FcPatternGetCharSet(face, FC_CHARSET, 0, &characters) != FcResultMatch ||
+            !FcCharSetIsSubset(latin.get(), characters)) {
             return false;
-        }
-        for (FcChar32 c = 0x20; c <= 0xFF; ++c) {
-            if ((c < 0x7F || c >= 0xA0) && !FcCharSetHasChar(characters, c)) {
-                return false;
-            }
         }
     }
     return true;
@@ -222,7 +365,7 @@ QStringList familiesShowing(const QList<QFont>& fonts, const FacesByFamily& byFa
         QByteArray family = font.family().toUtf8();
         std::vector<FcPattern*> faces = byFamily.naming(family);
         if (faces.empty()) {
-            family = firstFallback(font);
+            family = firstFallback(font, byFamily);
             if (family.isEmpty()) {
                 return {};
             }
@@ -301,6 +444,12 @@ bool keepOnlyTheFontsShown() {
     }
     const FacesByFamily byFamily(*installed);
     return keepOnlyFacesOf(familiesShowing(fonts, byFamily), byFamily);
+}
+
+QString fallbackFamily(const QFont& font) {
+    const FcFontSet* installed = installedFaces();
+    return installed ? QString::fromUtf8(firstFallback(font, FacesByFamily(*installed)))
+                     : QString();
 }
 
 } // namespace rt::detail

@@ -36,9 +36,47 @@ struct Drawn {
     QByteArray pixels;
 };
 
+// Fonts of families no face carries, as a desktop may name them, with the style hints and
+// styles that change where the configuration sorts its faces.
+QList<QFont> fontsOfMissingFamilies() {
+    QList<QFont> fonts;
+    for (const char* family : {"Sans Serif", "No Such Family Installed", "Serif", "Monospace"}) {
+        for (const QFont::StyleHint hint : {QFont::AnyStyle, QFont::Serif, QFont::TypeWriter}) {
+            QFont font{QString::fromLatin1(family), 10};
+            font.setStyleHint(hint);
+            fonts << font;
+            font.setItalic(true);
+            fonts << font;
+        }
+    }
+    return fonts;
+}
+
+// In the child: for each of those fonts, the family the run-time expects the toolkit to
+// fall back to and the one the toolkit draws it in, a line each.
+int fallbacksInChild(const char* out) {
+    int argc = 1;
+    char name[] = "font_set_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    QFile file(QString::fromUtf8(out));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return 3;
+    }
+    for (const QFont& font : fontsOfMissingFamilies()) {
+        file.write((font.toString() + QLatin1Char('\t') + rt::detail::fallbackFamily(font) +
+                    QLatin1Char('\t') + QFontInfo(font).family() + QLatin1Char('\n'))
+                       .toUtf8());
+    }
+    return 0;
+}
+
 // In the child: the toolkit started, the font set narrowed or not, then every text of
 // the window and the boxes drawn in each font the toolkit shows them in.
 int drawInChild(const char* mode, const char* out) {
+    if (std::string(mode) == "fallbacks") {
+        return fallbacksInChild(out);
+    }
     int argc = 1;
     char name[] = "font_set_test";
     char* argv[] = {name, nullptr};
@@ -81,7 +119,9 @@ int drawInChild(const char* mode, const char* out) {
     return 0;
 }
 
-Drawn drawIn(const std::string& mode, const std::string& fontConfig) {
+// Runs the child in `mode` under the font configuration `fontConfig` (the machine's where
+// empty) and returns what it wrote.
+QByteArray runChild(const std::string& mode, const std::string& fontConfig) {
     const fs::path out = fs::temp_directory_path() /
                          ("kelvarin-font-set-" + std::to_string(::getpid()) + "-" + mode);
     const pid_t child = ::fork();
@@ -97,16 +137,21 @@ Drawn drawIn(const std::string& mode, const std::string& fontConfig) {
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    Drawn drawn;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << mode;
     QFile file(QString::fromStdString(out.string()));
-    if (file.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> header = file.readLine().trimmed().split(' ');
-        drawn.narrowed = header.value(0) == "1";
-        drawn.families = header.value(1).toInt();
-        drawn.pixels = file.readAll();
-    }
+    QByteArray written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     fs::remove(out);
+    return written;
+}
+
+Drawn drawIn(const std::string& mode, const std::string& fontConfig) {
+    const QByteArray written = runChild(mode, fontConfig);
+    const qsizetype endOfHeader = written.indexOf('\n');
+    const QList<QByteArray> header = written.left(endOfHeader).split(' ');
+    Drawn drawn;
+    drawn.narrowed = header.value(0) == "1";
+    drawn.families = header.value(1).toInt();
+    drawn.pixels = endOfHeader < 0 ? QByteArray() : written.mid(endOfHeader + 1);
     return drawn;
 }
 
@@ -146,6 +191,42 @@ TEST(FontSet, TheTextsLookTheSameWithOnlyTheFacesOfTheirFamilies) {
         EXPECT_TRUE(narrowed.narrowed);
         EXPECT_LT(narrowed.families, full.families);
         EXPECT_TRUE(narrowed.pixels == full.pixels) << "the texts are drawn differently";
+    }
+    fs::remove_all(folder);
+}
+
+// A rule of the user's that names a file for every pattern: the file outranks the
+// family when the configuration scores faces, so the faces the families name are not the
+// only ones that can come first.
+std::string configNamingAFile(const fs::path& folder) {
+    const fs::path config = folder / "file.conf";
+    std::ofstream(config)
+        << "<?xml version=\"1.0\"?><fontconfig><include>/etc/fonts/fonts.conf</include>"
+           "<match target=\"pattern\"><edit name=\"file\" mode=\"assign\"><string>"
+           "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf</string></edit></match>"
+           "</fontconfig>";
+    return config.string();
+}
+
+TEST(FontSet, FallsBackToTheFamilyTheToolkitDrawsAMissingFamilyIn) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("kelvarin-font-set-config-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::pair<const char*, std::string> configs[] = {
+        {"the machine's configuration", ""},
+        {"a rule of the user's", configWithUserRule(folder)},
+        {"a rule naming a file", configNamingAFile(folder)},
+    };
+    for (const auto& [name, fontConfig] : configs) {
+        SCOPED_TRACE(name);
+        const QList<QByteArray> lines = runChild("fallbacks", fontConfig).trimmed().split('\n');
+        EXPECT_EQ(lines.size(), fontsOfMissingFamilies().size());
+        for (const QByteArray& line : lines) {
+            const QList<QByteArray> fields = line.split('\t');
+            ASSERT_EQ(fields.size(), 3) << line.constData();
+            EXPECT_FALSE(fields[1].isEmpty()) << line.constData();
+            EXPECT_EQ(fields[1].toStdString(), fields[2].toStdString()) << fields[0].constData();
+        }
     }
     fs::remove_all(folder);
 }
