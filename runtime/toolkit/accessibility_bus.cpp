@@ -20,6 +20,7 @@ namespace {
 // daemon hangs and then exits ("Failed to launch bus: Bus exited with code 0") kept the
 // first window of a plain toolkit program from showing for 30 s. An address in
 // AT_SPI_BUS_ADDRESS takes the bridge straight to that bus, asking the launcher nothing.
+// That variable is the bridge's own, read here only to leave an address given to it.
 constexpr const char* launcherService = "org.a11y.Bus";
 constexpr const char* addressVariable = "AT_SPI_BUS_ADDRESS";
 
@@ -28,11 +29,9 @@ constexpr const char* addressVariable = "AT_SPI_BUS_ADDRESS";
 constexpr const char* noBusAddress = "disabled:";
 
 bool launcherAnswers(const QDBusConnection& bus) {
-    QDBusMessage question =
-        QDBusMessage::createMethodCall(QString::fromLatin1(launcherService),
-                                       QStringLiteral("/org/a11y/bus"),
-                                       QStringLiteral("org.freedesktop.DBus.Properties"),
-                                       QStringLiteral("Get"));
+    QDBusMessage question = QDBusMessage::createMethodCall(
+        QString::fromLatin1(launcherService), QStringLiteral("/org/a11y/bus"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     question << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
     question.setAutoStartService(false);
     const QDBusMessage answer = bus.call(question, QDBus::Block, launcherAnswerMilliseconds);

@@ -17,8 +17,8 @@
 #include <QThread>
 
 #include <atomic>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -132,8 +132,8 @@ const Case cases[] = {
     // A launcher that does not answer: the bridge is sent to no accessibility bus.
     {"Silent", Launcher::Silent, std::nullopt, "disabled:", 1},
     // An address given: the bridge goes there without the launcher, which is not asked.
-    {"AddressGiven", Launcher::Silent, "unix:path=/somewhere/at-spi",
-     "unix:path=/somewhere/at-spi", 0},
+    {"AddressGiven", Launcher::Silent, "unix:path=/somewhere/at-spi", "unix:path=/somewhere/at-spi",
+     0},
 };
 
 void PrintTo(const Case& given, std::ostream* out) { *out << given.name; }
