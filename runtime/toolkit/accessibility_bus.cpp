@@ -14,11 +14,13 @@ namespace {
 
 // The toolkit's bridge to assistive technology, made at the first widget, finds the
 // accessibility bus through its launcher on the session bus: where the launcher's name
-// has an owner, the bridge reads the launcher's IsEnabled and ScreenReaderEnabled
-// properties by blocking calls, before any window shows. A launcher still starting its
-// bus (or stuck doing so) answers only once that ends: at-spi-bus-launcher whose bus
-// daemon hangs and then exits ("Failed to launch bus: Bus exited with code 0") kept the
-// first window of a plain toolkit program from showing for 30 s. An address in
+// has an owner, the bridge reads the launcher's IsEnabled and then ScreenReaderEnabled
+// property by blocking calls, each waiting up to the bus library's 25 s. A launcher
+// still starting its bus (or stuck doing so) answers only once that ends. With
+// at-spi-bus-launcher whose bus daemon hung for 30 s and then exited ("Failed to launch
+// bus: Bus exited with code 0"), this program's first window showed after 30 s; with an
+// owner of the name that never answers, after 50 s. A plain toolkit program is held the
+// same way, in QWidget::show() once its window is mapped. An address in
 // AT_SPI_BUS_ADDRESS takes the bridge straight to that bus, asking the launcher nothing.
 // That variable is the bridge's own, read here only to leave an address given to it.
 constexpr const char* launcherService = "org.a11y.Bus";
