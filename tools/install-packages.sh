@@ -32,4 +32,14 @@ if [ ${#missing[@]} -gt 0 ]; then
     fi
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >/dev/null
+    # Where fontconfig is installed in the same run as a font package whose own script
+    # then writes into its font folder, the system font cache misses that change: on a
+    # fresh Debian, fontconfig's setup builds the cache, and fonts-urw-base35's then writes
+    # fonts.dir and fonts.alias into /usr/share/fonts/X11/Type1 (the trigger that would
+    # rebuild it was spent on that setup). Every program that uses fontconfig then caches
+    # the folder anew, under ~/.cache/fontconfig for a user who cannot write the system's.
+    # Bringing the system cache up to date, as the trigger does, leaves none of them to.
+    if command -v fc-cache >/dev/null; then
+        as_root fc-cache -s
+    fi
 fi

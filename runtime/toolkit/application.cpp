@@ -2,6 +2,7 @@
 #include "runtime/toolkit/application.h"
 
 #include "runtime/toolkit/accessibility.h"
+#include "runtime/toolkit/accessibility_bus.h"
 #include "runtime/toolkit/display_failure.h"
 #include "runtime/toolkit/font_set.h"
 #include "runtime/toolkit/gl_check.h"
@@ -9,6 +10,7 @@
 #include "runtime/toolkit/session_bus.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -55,6 +57,7 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
     keepGlOutOfTheTheme();
     reportDisplayFailures(settings.command);
     auto application = std::make_unique<QApplication>(argumentCount, arguments);
+    skipAnAccessibilityLauncherThatDoesNotAnswer(QDBusConnection::sessionBus());
     installAccessibility();
     QApplication::setApplicationName(toQString(settings.title));
     QApplication::setApplicationVersion(fromUtf8(settings.version));

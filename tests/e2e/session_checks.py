@@ -117,10 +117,24 @@ def files_under(folder):
                   for root, dirs, files in os.walk(folder) for name in dirs + files)
 
 
+def expect_system_font_cache_current(run):
+    """fontconfig caches a font folder anew under HOME, for any program that reads the
+    fonts, where the system's cache of it is out of date. fc-list, fontconfig's own,
+    shows whether this machine makes every program write so, which would otherwise be
+    laid at the program's door."""
+    home = private_folder(run, "fc-list-home")
+    subprocess.run(["fc-list"], env=environment_without(HOME=home), stdout=subprocess.DEVNULL,
+                   check=True, timeout=60)
+    expect(not files_under(home),
+           f"the system font cache is out of date: fc-list writes {files_under(home)} under "
+           "HOME, as any program that reads the fonts would (`fc-cache -s` as root renews it)")
+
+
 # --- Without a session bus ------------------------------------------------------------
 
 @check("nobus")
 def without_a_session_bus_nothing_is_started_or_written(run):
+    expect_system_font_cache_current(run)
     home = private_folder(run, "home")
     runtime_dir = runtime_folder()
     env = environment_without("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
@@ -138,6 +152,7 @@ def without_a_session_bus_nothing_is_started_or_written(run):
 
 @check("nobus")
 def the_standard_bus_socket_is_used_where_it_exists(run):
+    expect_system_font_cache_current(run)
     home = private_folder(run, "home")
     runtime_dir = runtime_folder()
     address = f"unix:path={runtime_dir}/bus"
@@ -161,6 +176,7 @@ def the_standard_bus_socket_is_used_where_it_exists(run):
 def a_link_to_a_bus_socket_starts_no_bus(run):
     """$XDG_RUNTIME_DIR/bus a link to a live socket of the user's: the bus library does not
     take it, so the program goes without a bus rather than have one started for it."""
+    expect_system_font_cache_current(run)
     home = private_folder(run, "home")
     runtime_dir = runtime_folder()
     run.session.spawn(["dbus-daemon", "--session", "--nofork",
