@@ -3,6 +3,14 @@
 #pragma once
 
 #include "runtime/toolkit/box_display.h"
+#include "runtime/toolkit/box_keeper.h"
+#include "runtime/toolkit/program_box.h"
+#include "runtime/toolkit/title_width.h"
+
+#include <QFont>
+#include <QObject>
+
+#include <optional>
 
 namespace rt::detail {
 
@@ -10,5 +18,32 @@ namespace rt::detail {
 // whole title and offering screen readers its visible parts only; returns once the user
 // has dismissed it.
 void showBoxOnScreen(const BoxContent& box);
+
+// A window's message box. A window makes it at its first box and shows it again for each
+// later one, with that box's title, text and icon, sized and placed as a box made anew.
+class BoxWindow final : public QObject {
+public:
+    // `owner` is the window the box belongs to and is centred over; with none, the box
+    // stands where the toolkit places a box of no window.
+    explicit BoxWindow(QWidget* owner);
+
+    // Returns once the user has dismissed the box.
+    void show(const BoxContent& content);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void makeRoomForTitle();
+    void placeAsNew();
+
+    ProgramBox box_;
+    BoxKeeper keeper_;
+    TitleWidths titleWidths_;
+    // Asking the platform for its title-bar font resolves it against the installed fonts,
+    // as much work as the rest of a box; it is asked again once the theme or the fonts
+    // change.
+    std::optional<QFont> titleFont_;
+};
 
 } // namespace rt::detail
