@@ -188,6 +188,15 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+// The title bars' font is the theme's; the window's box asks for it again at its next
+// showing.
+bool FormWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ThemeChange && boxWindow_) {
+        boxWindow_->forgetTitleFont();
+    }
+    return QWidget::event(event);
+}
+
 void FormWindow::paintEvent(QPaintEvent*) {
     if (!surface_.isNull()) {
         QPainter(this).drawImage(QPoint(0, 0), surface_);

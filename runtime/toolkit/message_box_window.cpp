@@ -60,7 +60,6 @@ BoxWindow::BoxWindow(QWidget* owner) : box_(owner), keeper_(box_, owner) {
         buttonRow->setStyle(buttonRowStyle());
     }
     box_.setStandardButtons(QMessageBox::Ok);
-    box_.installEventFilter(this);
 }
 
 void BoxWindow::show(const BoxContent& content) {
@@ -73,19 +72,6 @@ void BoxWindow::show(const BoxContent& content) {
     box_.exec();
     keeper_.stopWatchingWindow();
     box_.releaseWindow();
-}
-
-bool BoxWindow::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::ThemeChange:
-    case QEvent::ApplicationFontChange:
-    case QEvent::FontChange:
-        titleFont_.reset();
-        break;
-    default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 // QMessageBox sizes itself to its parts each time it lays itself out, allowing for its

@@ -8,7 +8,6 @@
 #include "runtime/toolkit/title_width.h"
 
 #include <QFont>
-#include <QObject>
 
 #include <optional>
 
@@ -21,7 +20,7 @@ void showBoxOnScreen(const BoxContent& box);
 
 // A window's message box. A window makes it at its first box and shows it again for each
 // later one, with that box's title, text and icon, sized and placed as a box made anew.
-class BoxWindow final : public QObject {
+class BoxWindow final {
 public:
     // `owner` is the window the box belongs to and is centred over; with none, the box
     // stands where the toolkit places a box of no window.
@@ -30,8 +29,8 @@ public:
     // Returns once the user has dismissed the box.
     void show(const BoxContent& content);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The theme has changed, and with it maybe the title bars' font.
+    void forgetTitleFont() { titleFont_.reset(); }
 
 private:
     void makeRoomForTitle();
@@ -41,8 +40,7 @@ private:
     BoxKeeper keeper_;
     TitleWidths titleWidths_;
     // Asking the platform for its title-bar font resolves it against the installed fonts,
-    // as much work as the rest of a box; it is asked again once the theme or the fonts
-    // change.
+    // as much work as the rest of a box; it is asked again after a change of theme.
     std::optional<QFont> titleFont_;
 };
 
