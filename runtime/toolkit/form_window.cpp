@@ -160,11 +160,11 @@ bool FormWindow::fillStraightLine(QPoint from, QPoint to, Colour colour) {
     return true;
 }
 
-BoxWindow& FormWindow::boxWindow() {
-    if (!boxWindow_) {
-        boxWindow_ = std::make_unique<BoxWindow>(this);
+WindowBoxes& FormWindow::boxes() {
+    if (!boxes_) {
+        boxes_ = std::make_unique<WindowBoxes>(this);
     }
-    return *boxWindow_;
+    return *boxes_;
 }
 
 void FormWindow::clearDrawing() {
@@ -188,11 +188,11 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-// The title bars' font is the theme's; the window's box asks for it again at its next
-// showing.
+// The title bars' font is the theme's; the window's boxes ask for it again at the next
+// box.
 bool FormWindow::event(QEvent* event) {
-    if (event->type() == QEvent::ThemeChange && boxWindow_) {
-        boxWindow_->forgetTitleFont();
+    if (event->type() == QEvent::ThemeChange && boxes_) {
+        boxes_->forgetTitleFont();
     }
     return QWidget::event(event);
 }

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace rt::detail {
 
-class BoxWindow;
+class WindowBoxes;
 
 // Makes the pixels of a drawing surface of `size` device pixels; a null image when they
 // cannot be had. The one place where the surface is allocated, so that a failed
@@ -48,8 +48,8 @@ public:
     // What has been drawn, in device pixels; null while nothing has been.
     const QImage& surface() const { return surface_; }
 
-    // The window's message box, made at its first box and kept for the later ones.
-    BoxWindow& boxWindow();
+    // The window's message boxes, made at its first box.
+    WindowBoxes& boxes();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,7 +65,7 @@ private:
     std::vector<std::pair<std::int16_t, QPushButton*>> buttonsByTabIndex_;
     Colour drawingColour_ = 0; // black, the toolkit's usual pen
     QImage surface_;
-    std::unique_ptr<BoxWindow> boxWindow_;
+    std::unique_ptr<WindowBoxes> boxes_;
 };
 
 } // namespace rt::detail

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/toolkit/message_box_window.h"
 
+#include "runtime/toolkit/box_keeper.h"
 #include "runtime/toolkit/form_window.h"
+#include "runtime/toolkit/program_box.h"
 #include "runtime/toolkit/qt_text.h"
 #include "runtime/toolkit/running_handler.h"
 
@@ -14,6 +16,8 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+
+#include <algorithm>
 
 namespace rt::detail {
 namespace {
@@ -48,30 +52,60 @@ QStyle* buttonRowStyle() {
 
 } // namespace
 
-BoxWindow::BoxWindow(QWidget* owner) : box_(owner), keeper_(box_, owner) {
+struct WindowBoxes::Kept {
+    Kept(QWidget* owner, const BoxContent& shown)
+        : box(owner), keeper(box, owner), content(shown) {}
+
+    ProgramBox box;
+    BoxKeeper keeper;
+    BoxContent content;
+};
+
+WindowBoxes::WindowBoxes(QWidget* owner) : owner_(owner) {}
+
+WindowBoxes::~WindowBoxes() = default;
+
+void WindowBoxes::show(const BoxContent& content) {
+    Kept& kept = boxFor(content);
+    // The toolkit centres a dialog over its window each time it is shown, unless the
+    // program has placed it.
+    kept.box.setAttribute(Qt::WA_Moved, false);
+    kept.keeper.watchWindow();
+    kept.box.exec();
+    kept.keeper.stopWatchingWindow();
+    kept.box.releaseWindow();
+}
+
+WindowBoxes::Kept& WindowBoxes::boxFor(const BoxContent& content) {
+    const auto same = std::find_if(kept_.begin(), kept_.end(), [&](const auto& kept) {
+        return kept->content.title == content.title && kept->content.prompt == content.prompt &&
+               kept->content.errorReport == content.errorReport;
+    });
+    if (same != kept_.end()) {
+        std::rotate(same, same + 1, kept_.end());
+        return *kept_.back();
+    }
+    if (kept_.size() == keptBoxes) {
+        kept_.erase(kept_.begin());
+    }
+    kept_.push_back(std::make_unique<Kept>(owner_, content));
+    ProgramBox& box = kept_.back()->box;
     // Plain text keeps every blank.
-    box_.setTextFormat(Qt::PlainText);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowTitle(toQString(content.title));
     // A title and a close button only: for a dialog the toolkit would add its own choice
     // of buttons, and the window hints would then leave it to the window manager whether
     // to offer minimise (which strands the box's window) and maximise (which moves it).
-    box_.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                        Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    if (auto* buttonRow = box_.findChild<QDialogButtonBox*>()) {
+    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                       Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    box.setIcon(content.errorReport ? QMessageBox::Critical : QMessageBox::NoIcon);
+    if (auto* buttonRow = box.findChild<QDialogButtonBox*>()) {
         buttonRow->setStyle(buttonRowStyle());
     }
-    box_.setStandardButtons(QMessageBox::Ok);
-}
-
-void BoxWindow::show(const BoxContent& content) {
-    box_.setWindowTitle(toQString(content.title));
-    box_.setIcon(content.errorReport ? QMessageBox::Critical : QMessageBox::NoIcon);
-    box_.setText(toQString(content.prompt));
-    makeRoomForTitle();
-    placeAsNew();
-    keeper_.watchWindow();
-    box_.exec();
-    keeper_.stopWatchingWindow();
-    box_.releaseWindow();
+    box.setText(toQString(content.prompt));
+    box.setStandardButtons(QMessageBox::Ok);
+    makeRoomForTitle(box);
+    return *kept_.back();
 }
 
 // QMessageBox sizes itself to its parts each time it lays itself out, allowing for its
@@ -81,28 +115,23 @@ void BoxWindow::show(const BoxContent& content) {
 // the room that is missing as its least width, so that every layout of the box, the one
 // made as it is shown and before it is placed included, is wide enough. The prompt and
 // OK stay as they are.
-void BoxWindow::makeRoomForTitle() {
-    auto* prompt = box_.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (!prompt || !box_.layout()) {
+void WindowBoxes::makeRoomForTitle(QMessageBox& box) {
+    auto* prompt = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!prompt || !box.layout()) {
         return;
     }
-    prompt->setMinimumWidth(0); // what the last box's title needed
     if (!titleFont_) {
         titleFont_ = titleBarFont();
     }
-    const int wanted = titleWidths_.widthFor(box_.windowTitle(), *titleFont_);
-    if (wanted > box_.layout()->totalMinimumSize().width()) {
+    const int wanted = titleWidths_.widthFor(box.windowTitle(), *titleFont_);
+    if (wanted > box.layout()->totalMinimumSize().width()) {
         // The row of buttons may be what sets the box's least width; so wide a prompt sets
         // it instead, which shows how much the box needs beside the prompt.
         prompt->setMinimumWidth(wanted);
-        const int besidePrompt = box_.layout()->totalMinimumSize().width() - wanted;
+        const int besidePrompt = box.layout()->totalMinimumSize().width() - wanted;
         prompt->setMinimumWidth(wanted - besidePrompt);
     }
 }
-
-// The toolkit centres a dialog over its window each time it is shown, unless the program
-// has placed it.
-void BoxWindow::placeAsNew() { box_.setAttribute(Qt::WA_Moved, false); }
 
 void showBoxOnScreen(const BoxContent& shown) {
     FormWindow* owner = RunningHandler::window();
@@ -110,10 +139,10 @@ void showBoxOnScreen(const BoxContent& shown) {
     // paint it only from the box's own event loop, together with the box.
     if (owner) {
         QCoreApplication::sendPostedEvents(owner, QEvent::UpdateRequest);
-        owner->boxWindow().show(shown);
+        owner->boxes().show(shown);
         return;
     }
-    BoxWindow(QApplication::activeWindow()).show(shown);
+    WindowBoxes(QApplication::activeWindow()).show(shown);
 }
 
 } // namespace rt::detail

@@ -3,13 +3,17 @@
 #pragma once
 
 #include "runtime/toolkit/box_display.h"
-#include "runtime/toolkit/box_keeper.h"
-#include "runtime/toolkit/program_box.h"
 #include "runtime/toolkit/title_width.h"
 
 #include <QFont>
 
+class QMessageBox;
+class QWidget;
+
+#include <cstddef>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace rt::detail {
 
@@ -18,13 +22,21 @@ namespace rt::detail {
 // has dismissed it.
 void showBoxOnScreen(const BoxContent& box);
 
-// A window's message box. A window makes it at its first box and shows it again for each
-// later one, with that box's title, text and icon, sized and placed as a box made anew.
-class BoxWindow final {
+// A window's message boxes. Each is made at its first showing and kept for the next
+// showing of the same title, prompt and icon, which it then shows as it was, sized as
+// before and placed as a box made anew: laying a box's prompt out as text is most of the
+// work of showing it, and a box given another prompt lays it out again three times. The
+// boxes a window showed last are kept, as many as keptBoxes.
+class WindowBoxes final {
 public:
-    // `owner` is the window the box belongs to and is centred over; with none, the box
+    static constexpr std::size_t keptBoxes = 8;
+
+    // `owner` is the window the boxes belong to and are centred over; with none, a box
     // stands where the toolkit places a box of no window.
-    explicit BoxWindow(QWidget* owner);
+    explicit WindowBoxes(QWidget* owner);
+    ~WindowBoxes();
+    WindowBoxes(const WindowBoxes&) = delete;
+    WindowBoxes& operator=(const WindowBoxes&) = delete;
 
     // Returns once the user has dismissed the box.
     void show(const BoxContent& content);
@@ -33,15 +45,16 @@ public:
     void forgetTitleFont() { titleFont_.reset(); }
 
 private:
-    void makeRoomForTitle();
-    void placeAsNew();
+    struct Kept;
+    Kept& boxFor(const BoxContent& content);
+    void makeRoomForTitle(QMessageBox& box);
 
-    ProgramBox box_;
-    BoxKeeper keeper_;
+    QWidget* owner_;
     TitleWidths titleWidths_;
     // Asking the platform for its title-bar font resolves it against the installed fonts,
     // as much work as the rest of a box; it is asked again after a change of theme.
     std::optional<QFont> titleFont_;
+    std::vector<std::unique_ptr<Kept>> kept_; // the one shown last at the end
 };
 
 } // namespace rt::detail
