@@ -188,11 +188,9 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-// The title bars' font is the theme's; the window's boxes ask for it again at the next
-// box.
 bool FormWindow::event(QEvent* event) {
     if (event->type() == QEvent::ThemeChange && boxes_) {
-        boxes_->forgetTitleFont();
+        boxes_->themeChanged();
     }
     return QWidget::event(event);
 }

@@ -66,6 +66,11 @@ WindowBoxes::WindowBoxes(QWidget* owner) : owner_(owner) {}
 WindowBoxes::~WindowBoxes() = default;
 
 void WindowBoxes::show(const BoxContent& content) {
+    if (themeChanged_) {
+        themeChanged_ = false;
+        kept_.clear();
+        titleFont_.reset();
+    }
     Kept& kept = boxFor(content);
     // The toolkit centres a dialog over its window each time it is shown, unless the
     // program has placed it.

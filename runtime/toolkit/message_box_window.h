@@ -7,13 +7,13 @@
 
 #include <QFont>
 
-class QMessageBox;
-class QWidget;
-
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QMessageBox;
+class QWidget;
 
 namespace rt::detail {
 
@@ -41,8 +41,10 @@ public:
     // Returns once the user has dismissed the box.
     void show(const BoxContent& content);
 
-    // The theme has changed, and with it maybe the title bars' font.
-    void forgetTitleFont() { titleFont_.reset(); }
+    // The theme has changed, and with it maybe the title bars' font and what the boxes
+    // look like: the next box is made anew, and so are the others. (Not at once: a box
+    // may be open.)
+    void themeChanged() { themeChanged_ = true; }
 
 private:
     struct Kept;
@@ -54,6 +56,7 @@ private:
     // Asking the platform for its title-bar font resolves it against the installed fonts,
     // as much work as the rest of a box; it is asked again after a change of theme.
     std::optional<QFont> titleFont_;
+    bool themeChanged_ = false;
     std::vector<std::unique_ptr<Kept>> kept_; // the one shown last at the end
 };
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // A window's box is kept for its next showing of the same title, prompt and icon; another
-// prompt has a box of its own.
+// prompt has a box of its own; after a change of theme every box is made anew.
 #include "tests/support/box_closer.h"
 #include "tests/support/testing_qt.h"
 #include "tests/support/window_fixture.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <cstddef>
 #include <vector>
@@ -22,16 +24,25 @@ TEST_F(KeptBoxes, TheSameBoxShowsAgainAsItWasAndAnotherPromptGetsItsOwn) {
         const char* button;
         const char* prompt;
         int sameBoxAs; // the index of the showing whose box this one is, or -1 for a new box
+        bool afterThemeChange;
     } showings[] = {
-        {"cmdFormat", "123-45-6789", -1},        {"cmdFormat", "123-45-6789", 0},
-        {"cmdKg", "150 lbs =  68.03893 Kg", -1}, {"cmdFormat", "123-45-6789", 0},
-        {"cmdKg", "150 lbs =  68.03893 Kg", 2},
+        {"cmdFormat", "123-45-6789", -1, false},
+        {"cmdFormat", "123-45-6789", 0, false},
+        {"cmdKg", "150 lbs =  68.03893 Kg", -1, false},
+        {"cmdFormat", "123-45-6789", 0, false},
+        {"cmdKg", "150 lbs =  68.03893 Kg", 2, false},
+        {"cmdKg", "150 lbs =  68.03893 Kg", -1, true},
     };
-    std::vector<const QMessageBox*> boxes;
+    QWidget& window = rt::testing::windowOf(form);
+    std::vector<QPointer<QMessageBox>> boxes;
     std::vector<QSize> sizes;
     for (const auto& showing : showings) {
         SCOPED_TRACE(boxes.size());
-        const QMessageBox* seen = nullptr;
+        if (showing.afterThemeChange) {
+            QEvent themeChange(QEvent::ThemeChange);
+            QCoreApplication::sendEvent(&window, &themeChange);
+        }
+        QMessageBox* seen = nullptr;
         QSize size;
         {
             const testsupport::BoxCloser closer("Kelvarin", showing.prompt, [&](QMessageBox& box) {
@@ -41,16 +52,21 @@ TEST_F(KeptBoxes, TheSameBoxShowsAgainAsItWasAndAnotherPromptGetsItsOwn) {
             rt::testing::click(form, showing.button);
         }
         ASSERT_NE(seen, nullptr);
+        if (showing.afterThemeChange) {
+            for (const QPointer<QMessageBox>& earlier : boxes) {
+                EXPECT_TRUE(earlier.isNull()) << "a box made before the change is kept";
+            }
+        }
         if (showing.sameBoxAs < 0) {
-            for (const QMessageBox* earlier : boxes) {
-                EXPECT_NE(seen, earlier);
+            for (const QPointer<QMessageBox>& earlier : boxes) {
+                EXPECT_NE(seen, earlier.data());
             }
         } else {
             const auto first = static_cast<std::size_t>(showing.sameBoxAs);
-            EXPECT_EQ(seen, boxes[first]);
+            EXPECT_EQ(seen, boxes[first].data());
             EXPECT_EQ(size, sizes[first]);
         }
-        boxes.push_back(seen);
+        boxes.emplace_back(seen);
         sizes.push_back(size);
     }
 }
