@@ -2,6 +2,7 @@
 #include "runtime/toolkit/accessibility.h"
 
 #include "runtime/toolkit/form_window.h"
+#include "runtime/toolkit/program_box.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

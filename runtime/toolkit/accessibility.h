@@ -3,15 +3,7 @@
 // tab order, and a box as an alert with its visible parts only.
 #pragma once
 
-#include <QMessageBox>
-
 namespace rt::detail {
-
-// A box of the program's, for the accessibility factory to know it by.
-class ProgramBox final : public QMessageBox {
-public:
-    using QMessageBox::QMessageBox;
-};
 
 // Puts the program's accessible forms and boxes in place of the toolkit's. Called once
 // the toolkit's application object exists and before any widget is made (see the .cpp).

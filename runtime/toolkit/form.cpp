@@ -24,7 +24,7 @@ namespace {
 // handler runs is dropped. Whatever leaves a handler ends it; the engine reports it and
 // goes on, since the program keeps nothing that an error could leave half-changed, and
 // nothing may unwind into the toolkit's event dispatch, which does not support it.
-void runHandler(QWidget* window, const std::function<void()>& handler) {
+void runHandler(detail::FormWindow* window, const std::function<void()>& handler) {
     if (detail::RunningHandler::window()) {
         return;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/toolkit/form_window.h"
 
+#include "runtime/toolkit/message_box_window.h"
 #include "runtime/toolkit/qt_text.h"
 #include "runtime/toolkit/running_handler.h"
 
@@ -73,6 +74,8 @@ FormWindow::FormWindow(const FormLayout& layout)
     setAttribute(Qt::WA_StaticContents);
 }
 
+FormWindow::~FormWindow() = default;
+
 QPushButton* FormWindow::addButton(const ButtonLayout& layout) {
     QPushButton* button = new FormButton(toQString(layout.caption), this);
     button->setObjectName(fromUtf8(layout.name));
@@ -142,16 +145,26 @@ bool FormWindow::fillStraightLine(QPoint from, QPoint to, Colour colour) {
     if (!(down || rightwards) || scale < 1 || ratio != qreal(scale)) {
         return false;
     }
-    const QRect pixels(from, to);
-    const QRect covered = QRect(pixels.x() * scale, pixels.y() * scale, pixels.width() * scale,
-                                pixels.height() * scale) &
-                          surface_.rect();
+    const QRect line(from, to);
+    const QRect covered =
+        QRect(line.x() * scale, line.y() * scale, line.width() * scale, line.height() * scale) &
+        surface_.rect();
     const QRgb opaque = toQColor(colour).rgb(); // premultiplied alike, being opaque
+    // scanLine() checks for a shared copy on every call; the pixels are taken once.
+    uchar* const pixels = surface_.bits();
+    const qsizetype stride = surface_.bytesPerLine();
     for (int y = covered.top(); y <= covered.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(surface_.scanLine(y));
+        QRgb* row = reinterpret_cast<QRgb*>(pixels + y * stride);
         std::fill(row + covered.left(), row + covered.right() + 1, opaque);
     }
     return true;
+}
+
+WindowBoxes& FormWindow::boxes() {
+    if (!boxes_) {
+        boxes_ = std::make_unique<WindowBoxes>(this);
+    }
+    return *boxes_;
 }
 
 void FormWindow::clearDrawing() {
@@ -173,6 +186,13 @@ void FormWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     QWidget::closeEvent(event);
+}
+
+bool FormWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ThemeChange && boxes_) {
+        boxes_->themeChanged();
+    }
+    return QWidget::event(event);
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {

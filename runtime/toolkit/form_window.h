@@ -7,12 +7,15 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
 class QPushButton;
 
 namespace rt::detail {
+
+class WindowBoxes;
 
 // Makes the pixels of a drawing surface of `size` device pixels; a null image when they
 // cannot be had. The one place where the surface is allocated, so that a failed
@@ -25,6 +28,9 @@ SurfaceAllocator replaceSurfaceAllocator(SurfaceAllocator allocator);
 class FormWindow final : public QWidget {
 public:
     explicit FormWindow(const FormLayout& layout);
+    ~FormWindow() override;
+    FormWindow(const FormWindow&) = delete;
+    FormWindow& operator=(const FormWindow&) = delete;
 
     QPushButton* addButton(const ButtonLayout& layout);
     // Chains the tab order by tab index and gives the lowest the focus.
@@ -42,8 +48,12 @@ public:
     // What has been drawn, in device pixels; null while nothing has been.
     const QImage& surface() const { return surface_; }
 
+    // The window's message boxes, made at its first box.
+    WindowBoxes& boxes();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -55,6 +65,7 @@ private:
     std::vector<std::pair<std::int16_t, QPushButton*>> buttonsByTabIndex_;
     Colour drawingColour_ = 0; // black, the toolkit's usual pen
     QImage surface_;
+    std::unique_ptr<WindowBoxes> boxes_;
 };
 
 } // namespace rt::detail

@@ -4,14 +4,14 @@
 namespace rt::detail {
 namespace {
 
-QWidget* runningHandlerWindow = nullptr;
+FormWindow* runningHandlerWindow = nullptr;
 
 } // namespace
 
-RunningHandler::RunningHandler(QWidget* window) { runningHandlerWindow = window; }
+RunningHandler::RunningHandler(FormWindow* window) { runningHandlerWindow = window; }
 
 RunningHandler::~RunningHandler() { runningHandlerWindow = nullptr; }
 
-QWidget* RunningHandler::window() { return runningHandlerWindow; }
+FormWindow* RunningHandler::window() { return runningHandlerWindow; }
 
 } // namespace rt::detail

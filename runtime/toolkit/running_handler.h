@@ -11,19 +11,19 @@
 // dropped, as a modal box drops a mouse click, not kept for later.
 #pragma once
 
-class QWidget;
-
 namespace rt::detail {
+
+class FormWindow;
 
 class RunningHandler {
 public:
-    explicit RunningHandler(QWidget* window);
+    explicit RunningHandler(FormWindow* window);
     ~RunningHandler();
     RunningHandler(const RunningHandler&) = delete;
     RunningHandler& operator=(const RunningHandler&) = delete;
 
     // The window whose handler runs; null while none does.
-    static QWidget* window();
+    static FormWindow* window();
 };
 
 } // namespace rt::detail

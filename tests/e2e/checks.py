@@ -235,6 +235,35 @@ def each_click_shows_its_boxes(run):
         program.wait_until_no_box()
 
 
+@check("mouse")
+def a_box_shown_again_stands_where_a_new_one_does(run):
+    """Each command's boxes, the first of a copy just started, stand in the same place at the
+    same size when the command runs again after every other command's boxes."""
+    def box_rects(program, name):
+        program.click_button(name)
+        rects = []
+        for text in BOXES_OF[name]:
+            box_window = program.wait_for_box(text)
+            program.wait_until_focused(box_window, "the box")
+            rects.append(run.session.client_rect(box_window))
+            program.dismiss_box(box_window)
+        program.wait_until_no_box()
+        return rects
+
+    for name in BUTTONS:
+        program = run.start(log_name=f"{name}.log")
+        ready(program)
+        first = box_rects(program, name)
+        for other in BUTTONS:
+            if other != name:
+                run_command_by_mouse(program, other)
+        program.wait_until_focused(program.window, "the main window")
+        again = box_rects(program, name)
+        expect(again == first, f"{name}'s boxes stand at {again} when shown again, "
+                               f"at {first} when new")
+        expect_quiet_end(program, close_box, name)
+
+
 def pixel_rows(shot, rect):
     return [[shot.pixel(rect.x + px, rect.y + py) for px in range(rect.width)]
             for py in range(rect.height)]
