@@ -14,7 +14,7 @@ import re
 
 import xwindows as x
 from session import CheckFailed, Desktop, expect, run_tool, wait_until
-from wayland_session import TRACE_LINE, WaylandSession
+from wayland_session import AT, EVENT, TRACE_LINE, WaylandSession
 from xwindows import Rect
 
 DISPLAY_NAME = "kelvarin-mutter"
@@ -26,13 +26,19 @@ def capture(path):
 WINDOWS_A_PROCESS = 10 ** 7  # more lines than any trace has
 CHUNK = 32  # pixels compared at once when looking for windows
 NOISE = 24  # the most a desktop pixel's channel changes between two frames
-SURFACE_CREATED = re.compile(r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)")
-TOPLEVEL_CREATED = re.compile(r"-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
-TOPLEVEL_REQUEST = re.compile(r"-> xdg_toplevel@(\d+)\.(set_title|set_app_id|destroy)\((.*)\)$")
-GEOMETRY = re.compile(r"-> xdg_surface@(\d+)\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\)")
-REGION_ADD = re.compile(r"-> wl_region@(\d+)\.add\((-?\d+), (-?\d+), (\d+), (\d+)\)")
-OPAQUE = re.compile(r"-> wl_surface@(\d+)\.set_opaque_region\(wl_region@(\d+)\)")
-KEYBOARD = re.compile(r"\] wl_keyboard@\d+\.(enter|leave)\(\d+, (?:wl_surface@(\d+)|nil)")
+# The program's requests and events that tell of its toplevels, in either release's trace.
+SURFACE_CREATED = re.compile(
+    rf"-> xdg_wm_base{AT}\d+\.get_xdg_surface\(new id xdg_surface{AT}(\d+), wl_surface{AT}(\d+)\)")
+TOPLEVEL_CREATED = re.compile(rf"-> xdg_surface{AT}(\d+)\.get_toplevel\(new id xdg_toplevel{AT}(\d+)\)")
+TOPLEVEL_REQUEST = re.compile(rf"-> xdg_toplevel{AT}(\d+)\.(set_title|set_app_id|set_parent|destroy)\((.*)\)$")
+GEOMETRY = re.compile(rf"-> xdg_surface{AT}(\d+)\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\)")
+REGION_ADD = re.compile(rf"-> wl_region{AT}(\d+)\.add\((-?\d+), (-?\d+), (\d+), (\d+)\)")
+OPAQUE = re.compile(rf"-> wl_surface{AT}(\d+)\.set_opaque_region\(wl_region{AT}(\d+)\)")
+KEYBOARD = re.compile(rf"{EVENT}wl_keyboard{AT}\d+\.(enter|leave)\(\d+, (?:wl_surface{AT}(\d+)|nil)")
+POINTER_ENTER = re.compile(rf"{EVENT}wl_pointer{AT}\d+\.enter\(\d+, wl_surface{AT}(\d+), (-?[\d.]+), (-?[\d.]+)\)")
+POINTER_MOTION = re.compile(rf"{EVENT}wl_pointer{AT}\d+\.motion\(\d+, (-?[\d.]+), (-?[\d.]+)\)")
+POINTER_LEAVE = re.compile(rf"{EVENT}wl_pointer{AT}\d+\.leave\(")
+POINTING_STEP = 40  # px between the places tried when pointing at a window
 
 
 class MutterSession(Desktop):
@@ -140,7 +146,10 @@ class MutterSession(Desktop):
         screen."""
         facts = self._facts(window)
         if window not in self.places:
-            self.places[window] = self._find_on_screen(facts["geometry"][2], facts["geometry"][3])
+            # A box may stand over its window (mutter 48 puts it over the middle), where
+            # it is no rectangle of its own on the screen.
+            self.places[window] = (self._find_by_pointing(window) if facts["has_parent"] else
+                                   self._find_on_screen(facts["geometry"][2], facts["geometry"][3]))
         place = self.places[window]
         return Rect(place[0], place[1], facts["geometry"][2], facts["geometry"][3])
 
@@ -171,6 +180,42 @@ class MutterSession(Desktop):
                         return (start - short // 2, y)
             return None
         return wait_until(found, 10, f"a window of {width}x{height} on the screen")
+
+    def _find_by_pointing(self, window):
+        """Where a window stands that may be over another one: the pointer is put on the
+        places where the screen shows the program, from their middle outwards, until the
+        program's trace says it is over this window's surface, and at which point of it
+        (wl_pointer.enter and motion). The pointer goes back where it was."""
+        pid = window // WINDOWS_A_PROCESS
+        surface = self._facts(window)["surface"]
+        trace = next(p for p in self.processes if p.pid == pid).trace
+
+        def point_at():
+            shot = x.Screenshot(os.path.join(self.log_dir, "finding-windows.png"), capture)
+            rows = self._changed_runs(shot)
+            shown = [(px, py) for py in range(0, len(rows), POINTING_STEP)
+                     for start, end in rows[py] for px in range(start + 2, end - 2, POINTING_STEP)]
+            if not shown:
+                return None
+            middle = [sum(p[i] for p in shown) // len(shown) for i in (0, 1)]
+            for px, py in sorted(shown, key=lambda p: abs(p[0] - middle[0]) + abs(p[1] - middle[1])):
+                events = trace.pointer_events
+                x.move_pointer(px, py)
+                try:
+                    wait_until(lambda: self._toplevels(pid) is not None and
+                               trace.pointer_events > events, 1, "the pointer's event")
+                except CheckFailed:
+                    continue
+                if trace.pointer_surface == surface:
+                    gx, gy = self._facts(window)["geometry"][:2]
+                    local_x, local_y = trace.pointer_at
+                    return (px - round(local_x) + gx, py - round(local_y) + gy)
+            return None
+        was = x.pointer()
+        try:
+            return wait_until(point_at, 10, f"the pointer to find window {window} on the screen")
+        finally:
+            x.move_pointer(*was)
 
     def _changed_runs(self, shot):
         """Row by row, the runs of columns [start, end) where the screen differs from the
@@ -249,6 +294,7 @@ class Trace:
         self.pid, self.read_up_to, self.lines = pid, 0, 0
         self.surfaces, self.regions, self.numbers, self.live = {}, {}, {}, {}
         self.focused = None
+        self.pointer_events, self.pointer_surface, self.pointer_at = 0, None, None
 
     def read(self, written):
         complete = written[:written.rfind(b"\n") + 1]
@@ -265,7 +311,8 @@ class Trace:
             self.numbers[made.group(2)] = window
             self.live[window] = {"xdg_surface": made.group(1),
                                  "surface": self.surfaces.get(made.group(1)), "title": None,
-                                 "app_id": None, "geometry": None, "client": None}
+                                 "app_id": None, "geometry": None, "client": None,
+                                 "has_parent": False}
         elif (request := TOPLEVEL_REQUEST.search(line)):
             window = self.numbers.get(request.group(1))
             if window is None:
@@ -275,6 +322,8 @@ class Trace:
                 del self.numbers[request.group(1)]
             elif request.group(2) == "set_title":
                 self.live[window]["title"] = json.loads(request.group(3))
+            elif request.group(2) == "set_parent":
+                self.live[window]["has_parent"] = request.group(3) != "nil"
             else:
                 self.live[window]["app_id"] = json.loads(request.group(3))
         elif (geometry := GEOMETRY.search(line)):
@@ -289,6 +338,16 @@ class Trace:
                     facts["client"] = self.regions.get(opaque.group(2))
         elif (keyboard := KEYBOARD.search(line)):
             self.focused = keyboard.group(2) if keyboard.group(1) == "enter" else None
+        elif (entered := POINTER_ENTER.search(line)):
+            self.pointer_events += 1
+            self.pointer_surface = entered.group(1)
+            self.pointer_at = (float(entered.group(2)), float(entered.group(3)))
+        elif (moved := POINTER_MOTION.search(line)):
+            self.pointer_events += 1
+            self.pointer_at = (float(moved.group(1)), float(moved.group(2)))
+        elif POINTER_LEAVE.search(line):
+            self.pointer_events += 1
+            self.pointer_surface = None
 
     def toplevels(self):
         return {window: dict(facts, focused=self.focused is not None and
