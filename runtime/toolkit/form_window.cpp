@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -182,11 +184,33 @@ void FormWindow::paintEvent(QPaintEvent*) {
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
+    restoreClientSizeShortByDecorations(event->size());
     if (!surface_.isNull()) {
         // Kept as it is when it cannot grow; the next line drawn reports that.
         (void)growSurface(event->size());
     }
     QWidget::resizeEvent(event);
+}
+
+// Works around the toolkit (Qt 6.8) under a Wayland compositor that asks for client-side
+// decorations through xdg-decoration (KWin 6 without a decoration plugin): the toolkit
+// fits its title bar and borders inside the window's first size instead of around it, so
+// that the client area comes out short by exactly the decoration's margins, and KWin's
+// first configure of a size then repeats the short size the toolkit committed. The client
+// area is given its size back after each of the two; any other size is the compositor's
+// or the user's, and is kept.
+void FormWindow::restoreClientSizeShortByDecorations(QSize size) {
+    constexpr int shortenings = 2;
+    if (clientSizeRestores_ >= shortenings || windowHandle() == nullptr) {
+        return;
+    }
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull() || size.grownBy(margins) != initialClientSize_) {
+        return;
+    }
+    ++clientSizeRestores_;
+    // After the toolkit has finished with the configure that set this size.
+    QTimer::singleShot(0, this, [this] { resize(initialClientSize_); });
 }
 
 // The surface is made at the first line and only ever grows, so what was drawn survives

@@ -48,10 +48,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void restoreClientSizeShortByDecorations(QSize size);
     bool growSurface(QSize logicalSize);
     bool fillStraightLine(QPoint from, QPoint to, Colour colour);
 
     QSize initialClientSize_;
+    int clientSizeRestores_ = 0;
     std::vector<std::pair<std::int16_t, QPushButton*>> buttonsByTabIndex_;
     Colour drawingColour_ = 0; // black, the toolkit's usual pen
     QImage surface_;
