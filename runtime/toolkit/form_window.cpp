@@ -169,6 +169,13 @@ void FormWindow::clearDrawing() {
 // same, and the window, its box and the program go: open a box under sway and send
 // `swaymsg '[app_id=invalid.kelvarin.Kelvarin] kill'`. Once the box is dismissed the
 // window closes as usual.
+void FormWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        restoreClientSizeShortByDecorations(size());
+    }
+    QWidget::changeEvent(event);
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
     if (RunningHandler::window()) {
         event->ignore();
@@ -196,12 +203,13 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 // decorations through xdg-decoration (KWin 6 without a decoration plugin): the toolkit
 // fits its title bar and borders inside the window's first size instead of around it, so
 // that the client area comes out short by exactly the decoration's margins, and KWin's
-// first configure of a size then repeats the short size the toolkit committed. The client
-// area is given its size back after each of the two; any other size is the compositor's
-// or the user's, and is kept.
+// configure that activates the window repeats the short size the toolkit committed
+// first, and wins over a size asked for just before it. The client area is given its
+// size back as it comes out short and again once the window is active, a few times at
+// most; any other size is the compositor's or the user's, and is kept.
 void FormWindow::restoreClientSizeShortByDecorations(QSize size) {
-    constexpr int shortenings = 2;
-    if (clientSizeRestores_ >= shortenings || windowHandle() == nullptr) {
+    constexpr int mostRestores = 3;
+    if (clientSizeRestores_ >= mostRestores || windowHandle() == nullptr) {
         return;
     }
     const QMargins margins = windowHandle()->frameMargins();

@@ -150,9 +150,20 @@ def title_and_client_size(run):
     program = run.start()
     titles = run.session.titles(program.window)
     expect(titles == [WINDOW_TITLE] * len(titles), f"titles {titles}")
-    client = program.client_rect()
-    expect((client.width, client.height) == CLIENT_SIZE,
-           f"client area {client.width}x{client.height}, not {CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}")
+    # Under KWin 6 the client area is short for a moment as the window first shows (see
+    # form_window.cpp), and then has its size.
+    seen = []
+
+    def has_its_size():
+        client = program.client_rect()
+        seen.append(f"{client.width}x{client.height}")
+        return (client.width, client.height) == CLIENT_SIZE
+    try:
+        wait_until(has_its_size, 5, "the client area's size")
+    except CheckFailed:
+        if not seen:
+            raise
+        raise CheckFailed(f"client area {seen[-1]}, not {CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}") from None
 
 
 def desktop_entry(run):
