@@ -244,6 +244,7 @@ def each_click_shows_its_boxes(run):
             expect_box_identity(program, box_window)
             program.dismiss_box(box_window)
         program.wait_until_no_box()
+        back_to_the_window(program)
 
 
 def pixel_rows(shot, rect):
@@ -331,6 +332,15 @@ def box_part_faults(box):
     return faults, spoken
 
 
+def back_to_the_window(program):
+    """Waits, after the boxes, until the window has the keyboard again, as a person sees it
+    come back to the front before clicking on. On a busy machine, a click on the window
+    at once after the box had gone did nothing now and then under mutter 48, where the box
+    is a modal dialog of the window (xdg-dialog-v1) until the compositor has read that it
+    has gone."""
+    program.wait_until_focused(program.window, "the window after its boxes")
+
+
 def each_box(program, look):
     """Opens every box of every command in turn and runs look(text, box_window) on it."""
     for name in BUTTONS:
@@ -341,6 +351,7 @@ def each_box(program, look):
             look(name, text, box_window)
             program.dismiss_box(box_window)
         program.wait_until_no_box()
+        back_to_the_window(program)
 
 
 # Window managers on X11 draw the title bar and read the hints; on Wayland the compositor

@@ -197,7 +197,7 @@ class MutterSession(Desktop):
             return None
         was = x.pointer()
         try:
-            return wait_until(point_at, 10, f"the pointer to find window {window} on the screen")
+            return wait_until(point_at, 20, f"the pointer to find window {window} on the screen")
         finally:
             x.move_pointer(*was)
 
