@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 namespace rt::detail {
@@ -25,6 +26,13 @@ constexpr char16_t platformListMark[] = u"Available platform plugins are:";
 // both say it, and a plain toolkit program killed with its compositor prints the line
 // twice about one time in eight.
 constexpr char16_t lostWaylandMark[] = u"The Wayland connection ";
+
+// Mutter 48 sends the toolkit's text input (zwp_text_input_v3) its leave for a box only
+// after the box's surface is destroyed, so that the leave names no surface, and the
+// toolkit (Qt 6.8) warns of it after every box that closes. Nothing is wrong, and that
+// one warning is not printed; a plain toolkit program's message box shows it too.
+constexpr char textInputCategory[] = "qt.qpa.wayland.textinput";
+constexpr char16_t staleLeaveMark[] = u"Got leave event for surface 0x0 ";
 
 std::string reportedCommand;
 QtMessageHandler toolkitHandler = nullptr;
@@ -69,9 +77,13 @@ std::string variableState(const char* variable, const char* value) {
 
 // Every message goes to the toolkit's own handling as it comes, so that it is printed,
 // and counted towards QT_FATAL_WARNINGS and QT_FATAL_CRITICALS, as in any program of
-// the toolkit's; only the fatal message of a platform that cannot start is replaced, and
-// a broken Wayland connection is said once.
+// the toolkit's; only the fatal message of a platform that cannot start is replaced, a
+// broken Wayland connection is said once, and the stale text-input leave is left out.
 void passOnOrReport(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (context.category != nullptr && std::strcmp(context.category, textInputCategory) == 0 &&
+        message.contains(QStringView(staleLeaveMark))) {
+        return;
+    }
     if (type == QtFatalMsg && message.contains(QStringView(noPlatformMark))) {
         reportNoDisplay(message);
     }

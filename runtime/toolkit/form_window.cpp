@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -180,6 +182,13 @@ void FormWindow::clearDrawing() {
 // same, and the window, its box and the program go: open a box under sway and send
 // `swaymsg '[app_id=invalid.kelvarin.Kelvarin] kill'`. Once the box is dismissed the
 // window closes as usual.
+void FormWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        restoreClientSizeShortByDecorations(size());
+    }
+    QWidget::changeEvent(event);
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
     if (RunningHandler::window()) {
         event->ignore();
@@ -202,11 +211,34 @@ void FormWindow::paintEvent(QPaintEvent*) {
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
+    restoreClientSizeShortByDecorations(event->size());
     if (!surface_.isNull()) {
         // Kept as it is when it cannot grow; the next line drawn reports that.
         (void)growSurface(event->size());
     }
     QWidget::resizeEvent(event);
+}
+
+// Works around the toolkit (Qt 6.8) under a Wayland compositor that asks for client-side
+// decorations through xdg-decoration (KWin 6 without a decoration plugin): the toolkit
+// fits its title bar and borders inside the window's first size instead of around it, so
+// that the client area comes out short by exactly the decoration's margins, and KWin's
+// configure that activates the window repeats the short size the toolkit committed
+// first, and wins over a size asked for just before it. The client area is given its
+// size back as it comes out short and again once the window is active, a few times at
+// most; any other size is the compositor's or the user's, and is kept.
+void FormWindow::restoreClientSizeShortByDecorations(QSize size) {
+    constexpr int mostRestores = 3;
+    if (clientSizeRestores_ >= mostRestores || windowHandle() == nullptr) {
+        return;
+    }
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull() || size.grownBy(margins) != initialClientSize_) {
+        return;
+    }
+    ++clientSizeRestores_;
+    // After the toolkit has finished with the configure that set this size.
+    QTimer::singleShot(0, this, [this] { resize(initialClientSize_); });
 }
 
 // The surface is made at the first line and only ever grows, so what was drawn survives

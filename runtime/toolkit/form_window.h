@@ -52,16 +52,19 @@ public:
     WindowBoxes& boxes();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void restoreClientSizeShortByDecorations(QSize size);
     bool growSurface(QSize logicalSize);
     bool fillStraightLine(QPoint from, QPoint to, Colour colour);
 
     QSize initialClientSize_;
+    int clientSizeRestores_ = 0;
     std::vector<std::pair<std::int16_t, QPushButton*>> buttonsByTabIndex_;
     Colour drawingColour_ = 0; // black, the toolkit's usual pen
     QImage surface_;

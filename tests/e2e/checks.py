@@ -150,9 +150,20 @@ def title_and_client_size(run):
     program = run.start()
     titles = run.session.titles(program.window)
     expect(titles == [WINDOW_TITLE] * len(titles), f"titles {titles}")
-    client = program.client_rect()
-    expect((client.width, client.height) == CLIENT_SIZE,
-           f"client area {client.width}x{client.height}, not {CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}")
+    # Under KWin 6 the client area is short for a moment as the window first shows (see
+    # form_window.cpp), and then has its size.
+    seen = []
+
+    def has_its_size():
+        client = program.client_rect()
+        seen.append(f"{client.width}x{client.height}")
+        return (client.width, client.height) == CLIENT_SIZE
+    try:
+        wait_until(has_its_size, 5, "the client area's size")
+    except CheckFailed:
+        if not seen:
+            raise
+        raise CheckFailed(f"client area {seen[-1]}, not {CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}") from None
 
 
 def desktop_entry(run):
@@ -233,6 +244,7 @@ def each_click_shows_its_boxes(run):
             expect_box_identity(program, box_window)
             program.dismiss_box(box_window)
         program.wait_until_no_box()
+        back_to_the_window(program)
 
 
 @check("mouse")
@@ -349,6 +361,15 @@ def box_part_faults(box):
     return faults, spoken
 
 
+def back_to_the_window(program):
+    """Waits, after the boxes, until the window has the keyboard again, as a person sees it
+    come back to the front before clicking on. On a busy machine, a click on the window
+    at once after the box had gone did nothing now and then under mutter 48, where the box
+    is a modal dialog of the window (xdg-dialog-v1) until the compositor has read that it
+    has gone."""
+    program.wait_until_focused(program.window, "the window after its boxes")
+
+
 def each_box(program, look):
     """Opens every box of every command in turn and runs look(text, box_window) on it."""
     for name in BUTTONS:
@@ -359,6 +380,7 @@ def each_box(program, look):
             look(name, text, box_window)
             program.dismiss_box(box_window)
         program.wait_until_no_box()
+        back_to_the_window(program)
 
 
 # Window managers on X11 draw the title bar and read the hints; on Wayland the compositor

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 """KDE's compositor: kwin_wayland, nested on a private Xvfb (its output is one X window
 there), read and driven as the mutter session is (mutter_session.py): windows from the
-program's protocol trace, their places found on the screen, input through XTEST. KWin
-draws the title bars itself (xdg-decoration, server side), with the decoration plugin
-installed."""
+program's protocol trace, their places found by pointing at them, input through XTEST.
+With no decoration plugin installed, KWin draws no title bars: KWin 5 asks the toolkit
+for none (xdg-decoration, server side), KWin 6 has the toolkit draw its own (client
+side), as under mutter."""
 
 import os
 import shutil

@@ -4,9 +4,10 @@ output is one X window there). Input goes through XTEST to that Xvfb, and mutter
 on as real Wayland pointer and keyboard events; screenshots read that Xvfb's root window.
 Mutter offers no interface to read its windows, so they are read from the program's own
 protocol trace (WAYLAND_DEBUG=client): which toplevels it has, their titles and sizes and
-which of them has the keyboard. Where a window stands is found on the screen, as the
-place where the screen differs from the empty desktop by a rectangle of the window's
-size. Mutter does not draw title bars for Wayland windows: the toolkit draws its own."""
+which of them has the keyboard. Where a window stands is found by pointing at it: the
+pointer goes where the screen differs from the empty desktop until the trace says it is
+over the window, and at which point of it. Mutter does not draw title bars for Wayland
+windows: the toolkit draws its own."""
 
 import json
 import os
@@ -14,7 +15,7 @@ import re
 
 import xwindows as x
 from session import CheckFailed, Desktop, expect, run_tool, wait_until
-from wayland_session import TRACE_LINE, WaylandSession
+from wayland_session import AT, EVENT, TRACE_LINE, WaylandSession
 from xwindows import Rect
 
 DISPLAY_NAME = "kelvarin-mutter"
@@ -24,15 +25,20 @@ def capture(path):
 
 
 WINDOWS_A_PROCESS = 10 ** 7  # more lines than any trace has
-CHUNK = 32  # pixels compared at once when looking for windows
+CHUNK = 32  # pixels compared at once when looking for the program on the screen
 NOISE = 24  # the most a desktop pixel's channel changes between two frames
-SURFACE_CREATED = re.compile(r"-> xdg_wm_base@\d+\.get_xdg_surface\(new id xdg_surface@(\d+), wl_surface@(\d+)\)")
-TOPLEVEL_CREATED = re.compile(r"-> xdg_surface@(\d+)\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
-TOPLEVEL_REQUEST = re.compile(r"-> xdg_toplevel@(\d+)\.(set_title|set_app_id|destroy)\((.*)\)$")
-GEOMETRY = re.compile(r"-> xdg_surface@(\d+)\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\)")
-REGION_ADD = re.compile(r"-> wl_region@(\d+)\.add\((-?\d+), (-?\d+), (\d+), (\d+)\)")
-OPAQUE = re.compile(r"-> wl_surface@(\d+)\.set_opaque_region\(wl_region@(\d+)\)")
-KEYBOARD = re.compile(r"\] wl_keyboard@\d+\.(enter|leave)\(\d+, (?:wl_surface@(\d+)|nil)")
+# The program's requests and events that tell of its toplevels, in either release's trace.
+SURFACE_CREATED = re.compile(
+    rf"-> xdg_wm_base{AT}\d+\.get_xdg_surface\(new id xdg_surface{AT}(\d+), wl_surface{AT}(\d+)\)")
+TOPLEVEL_CREATED = re.compile(rf"-> xdg_surface{AT}(\d+)\.get_toplevel\(new id xdg_toplevel{AT}(\d+)\)")
+TOPLEVEL_REQUEST = re.compile(rf"-> xdg_toplevel{AT}(\d+)\.(set_title|set_app_id|destroy)\((.*)\)$")
+GEOMETRY = re.compile(rf"-> xdg_surface{AT}(\d+)\.set_window_geometry\((-?\d+), (-?\d+), (\d+), (\d+)\)")
+REGION_ADD = re.compile(rf"-> wl_region{AT}(\d+)\.add\((-?\d+), (-?\d+), (\d+), (\d+)\)")
+OPAQUE = re.compile(rf"-> wl_surface{AT}(\d+)\.set_opaque_region\(wl_region{AT}(\d+)\)")
+KEYBOARD = re.compile(rf"{EVENT}wl_keyboard{AT}\d+\.(enter|leave)\(\d+, (?:wl_surface{AT}(\d+)|nil)")
+POINTER_ENTER = re.compile(rf"{EVENT}wl_pointer{AT}\d+\.enter\(\d+, wl_surface{AT}(\d+), (-?[\d.]+), (-?[\d.]+)\)")
+POINTER_LEAVE = re.compile(rf"{EVENT}wl_pointer{AT}\d+\.leave\(")
+POINTING_STEP = 40  # px between the places tried when pointing at a window
 
 
 class MutterSession(Desktop):
@@ -140,7 +146,7 @@ class MutterSession(Desktop):
         screen."""
         facts = self._facts(window)
         if window not in self.places:
-            self.places[window] = self._find_on_screen(facts["geometry"][2], facts["geometry"][3])
+            self.places[window] = self._find_by_pointing(window)
         place = self.places[window]
         return Rect(place[0], place[1], facts["geometry"][2], facts["geometry"][3])
 
@@ -152,25 +158,48 @@ class MutterSession(Desktop):
         gx, gy = facts["geometry"][:2]
         return Rect(frame.x + left - gx, frame.y + top - gy, width, height)
 
-    def _find_on_screen(self, width, height):
-        """The top-left corner of a rectangle of width x height where the screen differs
-        from the empty desktop, searched row by row."""
-        def found():
+    def _find_by_pointing(self, window):
+        """Where a window stands, which may be over another of the program's (mutter 48
+        puts a box over the middle of its window): the pointer comes onto the places where
+        the screen shows the program, each from a place where it shows the desktop, from
+        their middle outwards, until the program's trace says it entered this window's
+        surface, and at which point of it (wl_pointer.enter). Only entering counts: mutter
+        43 holds back the motion events within a surface until a button or key comes. The
+        pointer goes back where it was afterwards."""
+        pid = window // WINDOWS_A_PROCESS
+        surface = self._facts(window)["surface"]
+        trace = next(p for p in self.processes if p.pid == pid).trace
+        read = lambda: self._toplevels(pid) is not None
+
+        def point_at():
             shot = x.Screenshot(os.path.join(self.log_dir, "finding-windows.png"), capture)
             rows = self._changed_runs(shot)
-            # The toolkit rounds the title bar's top corners, and the window icon may
-            # match the desktop here and there: a row a pixel or two short on either side
-            # counts, and the rows below need only cover the window's inner part.
-            covers = lambda runs, a, b: any(s <= a and b <= e for s, e in runs)
-            for y in range(len(rows) - height + 1):
-                for start, end in rows[y]:
-                    short = width - (end - start)
-                    if 0 <= short <= 2 and all(
-                            covers(rows[y + dy], start + 2, end - 2)
-                            for dy in (height // 2, height - 2)):
-                        return (start - short // 2, y)
+            shown = [(px, py) for py in range(0, len(rows), POINTING_STEP)
+                     for start, end in rows[py] for px in range(start + 2, end - 2, POINTING_STEP)]
+            desktop = next(((0, py) for py, runs in enumerate(rows) if not runs), None)
+            if not shown or desktop is None:
+                return None
+            middle = [sum(p[i] for p in shown) // len(shown) for i in (0, 1)]
+            for px, py in sorted(shown, key=lambda p: abs(p[0] - middle[0]) + abs(p[1] - middle[1])):
+                x.move_pointer(*desktop)
+                try:
+                    wait_until(lambda: read() and trace.pointer_surface is None, 1,
+                               "the pointer to leave the program")
+                    x.move_pointer(px, py)
+                    wait_until(lambda: read() and trace.pointer_surface is not None, 1,
+                               "the pointer to enter a window")
+                except CheckFailed:
+                    continue
+                if trace.pointer_surface == surface:
+                    gx, gy = self._facts(window)["geometry"][:2]
+                    local_x, local_y = trace.pointer_at
+                    return (px - round(local_x) + gx, py - round(local_y) + gy)
             return None
-        return wait_until(found, 10, f"a window of {width}x{height} on the screen")
+        was = x.pointer()
+        try:
+            return wait_until(point_at, 20, f"the pointer to find window {window} on the screen")
+        finally:
+            x.move_pointer(*was)
 
     def _changed_runs(self, shot):
         """Row by row, the runs of columns [start, end) where the screen differs from the
@@ -249,6 +278,7 @@ class Trace:
         self.pid, self.read_up_to, self.lines = pid, 0, 0
         self.surfaces, self.regions, self.numbers, self.live = {}, {}, {}, {}
         self.focused = None
+        self.pointer_surface, self.pointer_at = None, None  # where the pointer last entered
 
     def read(self, written):
         complete = written[:written.rfind(b"\n") + 1]
@@ -289,6 +319,11 @@ class Trace:
                     facts["client"] = self.regions.get(opaque.group(2))
         elif (keyboard := KEYBOARD.search(line)):
             self.focused = keyboard.group(2) if keyboard.group(1) == "enter" else None
+        elif (entered := POINTER_ENTER.search(line)):
+            self.pointer_surface = entered.group(1)
+            self.pointer_at = (float(entered.group(2)), float(entered.group(3)))
+        elif POINTER_LEAVE.search(line):
+            self.pointer_surface = None
 
     def toplevels(self):
         return {window: dict(facts, focused=self.focused is not None and

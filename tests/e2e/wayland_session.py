@@ -31,8 +31,11 @@ bindsym Mod1+F4 kill
 # Objects are traced as interface@id by Debian 12's libwayland and as interface#id, after
 # the name of the event queue, by Debian 13's: "[ 1.234] {Default Queue}  -> xdg_toplevel#35...".
 TRACE_LINE = re.compile(r"^\[\s*\d+\.\d{3}\] ")
-TOPLEVEL_CREATED = re.compile(r"-> xdg_surface[@#]\d+\.get_toplevel\(new id xdg_toplevel[@#](\d+)\)")
-TOPLEVEL_REQUEST = re.compile(r"-> xdg_toplevel[@#](\d+)\.(set_title|set_parent|destroy)\((.*)\)$")
+AT = "[@#]"  # between an interface's name and an object's number, in either release's trace
+# An event's name, after the time and, in Debian 13's trace, the queue's name.
+EVENT = r"\] (?:\{[^}]*\} )?"
+TOPLEVEL_CREATED = re.compile(rf"-> xdg_surface{AT}\d+\.get_toplevel\(new id xdg_toplevel{AT}(\d+)\)")
+TOPLEVEL_REQUEST = re.compile(rf"-> xdg_toplevel{AT}(\d+)\.(set_title|set_parent|destroy)\((.*)\)$")
 
 
 class WaylandSession(Desktop):
@@ -163,7 +166,7 @@ class WaylandSession(Desktop):
                 elif name == "set_title":
                     toplevels[number]["title"] = json.loads(argument)
                 else:
-                    parent = re.fullmatch(r"xdg_toplevel[@#](\d+)", argument)
+                    parent = re.fullmatch(rf"xdg_toplevel{AT}(\d+)", argument)
                     toplevels[number]["parent"] = parent.group(1) if parent else None
         return toplevels
 
