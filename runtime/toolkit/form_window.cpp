@@ -176,12 +176,6 @@ void FormWindow::clearDrawing() {
     }
 }
 
-// A window whose handler's box is open is not closed: the box is modal over it. On X11
-// the toolkit drops the window manager's close request for a window that a modal box
-// blocks, but on Wayland it carries out the compositor's (xdg_toplevel.close) all the
-// same, and the window, its box and the program go: open a box under sway and send
-// `swaymsg '[app_id=invalid.kelvarin.Kelvarin] kill'`. Once the box is dismissed the
-// window closes as usual.
 void FormWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         restoreClientSizeShortByDecorations(size());
@@ -189,6 +183,12 @@ void FormWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
+// A window whose handler's box is open is not closed: the box is modal over it. On X11
+// the toolkit drops the window manager's close request for a window that a modal box
+// blocks, but on Wayland it carries out the compositor's (xdg_toplevel.close) all the
+// same, and the window, its box and the program go: open a box under sway and send
+// `swaymsg '[app_id=invalid.kelvarin.Kelvarin] kill'`. Once the box is dismissed the
+// window closes as usual.
 void FormWindow::closeEvent(QCloseEvent* event) {
     if (RunningHandler::window()) {
         event->ignore();
