@@ -24,6 +24,15 @@ READY_UTTERANCE = "Screen reader on."
 
 class OrcaSession(X11Session):
     NAME = "orca"
+    # A session bus for the programs started, in place of the session's (see
+    # late_accessibility_bus.py); None for the session's own.
+    program_bus = None
+
+    def program_environment(self, traced=False):
+        env = super().program_environment(traced)
+        if self.program_bus:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.program_bus
+        return env
 
     def start(self):
         super().start()
@@ -48,6 +57,7 @@ class OrcaSession(X11Session):
                     "--communication-method", "unix_socket", "--socket-path", speech_socket],
                    "speech-dispatcher.log", env=env)
         wait_until(lambda: os.path.exists(speech_socket), 20, "speech-dispatcher's socket")
+        env["PATH"] = os.pathsep.join([blind_process_search(runtime_dir), env["PATH"]])
         self.reader = Reader(self, env)
         wait_until(lambda: READY_UTTERANCE in self.reader.heard(), 30,
                    f"Orca to say {READY_UTTERANCE!r}")
@@ -78,6 +88,20 @@ class OrcaSession(X11Session):
             expect(False, f"Orca did not say {utterances} ({what}); it said {self.heard(since)}")
 
 
+def blind_process_search(runtime_dir):
+    """A folder whose pgrep finds nothing. Orca looks for other Orcas of the same user with
+    pgrep, machine-wide: it refuses to start beside one, and --replace kills them all, the
+    screen reader of the desktop the suite runs on and those of other runs of this group
+    among them. The session's Orca is the only one on its buses, so it need not look."""
+    folder = os.path.join(runtime_dir, "reader-bin")
+    os.makedirs(folder, exist_ok=True)
+    search = os.path.join(folder, "pgrep")
+    with open(search, "w", encoding="utf-8") as script:
+        script.write("#!/bin/sh\nexit 1\n")  # pgrep's status for "no process matched"
+    os.chmod(search, 0o755)
+    return folder
+
+
 class Reader:
     """Orca, writing its debug output to a terminal that a thread reads line by line."""
 
@@ -87,7 +111,7 @@ class Reader:
         self._lock = threading.Lock()
         self._log = open(os.path.join(session.log_dir, "orca-debug.log"), "w", encoding="utf-8")
         self.process = session.spawn(
-            ["orca", "--replace", "--debug-file", os.ttyname(terminal)], "orca.log", env=env)
+            ["orca", "--debug-file", os.ttyname(terminal)], "orca.log", env=env)
         self._terminal = terminal  # kept open: a terminal with no side open cannot be written
         threading.Thread(target=self._read, args=(controller,), daemon=True).start()
 
