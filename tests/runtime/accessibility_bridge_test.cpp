@@ -18,13 +18,12 @@
 
 namespace {
 
-// What reached the bridge: "activated NAME" or "focused NAME", by object name.
-std::vector<std::string> heard;
-
 // A bridge that records the activations and focus changes the toolkit hands it, where the
-// real one sends them on to the accessibility bus.
+// real one sends them on to the accessibility bus: "activated NAME" or "focused NAME".
 class RecordingBridge final : public QAccessibleBridge {
 public:
+    std::vector<std::string> heard;
+
     void setRootObject(QAccessibleInterface*) override {}
     void notifyAccessibilityUpdate(QAccessibleEvent* event) override {
         const std::string name = event->object()->objectName().toStdString();
@@ -37,6 +36,10 @@ public:
     }
 };
 
+// The toolkit makes its bridges when it hands on its first event, and keeps them to the
+// end without deleting them.
+RecordingBridge* bridge = nullptr;
+
 } // namespace
 
 // The toolkit loads its bridges as plugins; this one is built into the test.
@@ -45,7 +48,10 @@ class RecordingBridgePlugin final : public QAccessibleBridgePlugin {
     Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE
                       "accessibility_bridge_test.json")
 public:
-    QAccessibleBridge* create(const QString&) override { return new RecordingBridge; }
+    QAccessibleBridge* create(const QString&) override {
+        bridge = new RecordingBridge;
+        return bridge;
+    }
 };
 
 Q_IMPORT_PLUGIN(RecordingBridgePlugin)
@@ -62,10 +68,12 @@ protected:
     // What the toolkit's bridge does when the accessibility bus answers it.
     static std::vector<std::string> heardAsTheBridgeComesUp() {
         QCoreApplication::processEvents();
-        heard.clear();
+        if (bridge) {
+            bridge->heard.clear();
+        }
         QAccessible::setActive(true);
         QCoreApplication::processEvents();
-        return heard;
+        return bridge ? bridge->heard : std::vector<std::string>{};
     }
 };
 
