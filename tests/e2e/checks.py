@@ -820,24 +820,19 @@ def every_close_ends_the_program(run):
 # --- What a screen reader's user hears (Orca, on X11) -------------------------------------
 
 def button_heard(name):
-    return f"{name} push button."
-
-
-def box_text_heard(text):
-    """Orca ends what it reads with a full stop where the text has no closing mark."""
-    return text if text[-1:] in ".!?" else f"{text}."
+    return f"{name} push button"
 
 
 def expect_start_announced_once(run, since):
     """The window and its focused button, each said once: a reader that names the window
     twice sounds, to its user, like a second window."""
-    run.session.wait_to_hear([f"{WINDOW_TITLE} frame.", button_heard(BUTTONS[0])], since,
+    run.session.wait_to_hear([f"{WINDOW_TITLE} frame", button_heard(BUTTONS[0])], since,
                              "the window and its focused button")
     time.sleep(ANNOUNCED_AGAIN_SECONDS)
     heard = run.session.heard(since)
-    windows = [utterance for utterance in heard if utterance.endswith(" frame.")]
-    buttons = [utterance for utterance in heard if utterance.endswith(" push button.")]
-    expect(windows == [f"{WINDOW_TITLE} frame."], f"at start Orca named the windows {windows}")
+    windows = [utterance for utterance in heard if utterance.endswith(" frame")]
+    buttons = [utterance for utterance in heard if utterance.endswith(" push button")]
+    expect(windows == [f"{WINDOW_TITLE} frame"], f"at start Orca named the windows {windows}")
     expect(buttons == [button_heard(BUTTONS[0])], f"at start Orca named the buttons {buttons}")
 
 
@@ -878,7 +873,7 @@ def tab_announces_each_button_in_tab_order(run):
         run.session.key("Tab")
         heard = run.session.wait_to_hear([button_heard(expected)], since,
                                          f"Tab to announce {expected!r}")
-        named = [u for u in heard if u.endswith(" push button.")]
+        named = [u for u in heard if u.endswith(" push button")]
         expect(named == [button_heard(expected)], f"Tab to {expected!r} announced {named}")
 
 
@@ -897,17 +892,17 @@ def a_box_is_announced_as_an_alert_and_ok_gives_the_button_back(run):
             run.session.key("space" if text == BOXES_OF[name][0] else "Return")
             box_window = program.wait_for_box(text)
             heard = run.session.wait_to_hear(
-                [f"alert {BOX_TITLE}.", box_text_heard(text), button_heard("OK")], since,
+                [f"alert {BOX_TITLE}", text, button_heard("OK")], since,
                 f"the box {text!r}")
-            first = heard.index(f"alert {BOX_TITLE}.")
-            expect(heard[first:first + 3] == [f"alert {BOX_TITLE}.", box_text_heard(text),
+            first = heard.index(f"alert {BOX_TITLE}")
+            expect(heard[first:first + 3] == [f"alert {BOX_TITLE}", text,
                                              button_heard("OK")],
                    f"the box {text!r} was announced as {heard[first:]}")
             program.wait_until_focused(box_window, "the box")
         since = run.session.mark()
         run.session.key("Return")
         program.wait_until_no_box()
-        run.session.wait_to_hear([f"{WINDOW_TITLE} frame.", button_heard(name)], since,
+        run.session.wait_to_hear([f"{WINDOW_TITLE} frame", button_heard(name)], since,
                                  f"the window and {name!r} after OK")
 
 

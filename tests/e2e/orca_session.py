@@ -17,9 +17,19 @@ from x11_session import X11Session
 
 # "12:34:56.789012 - SPEECH OUTPUT: 'Average push button.'{'established': False}"
 UTTERANCE = re.compile(r" - SPEECH OUTPUT: '(.*)' ?\{")
-# Orca echoes the keys pressed ("tab ", "return "): lower-case key names and a blank.
-KEY_ECHO = re.compile(r"^[a-z_]+( [a-z_]+)* $")
-READY_UTTERANCE = "Screen reader on."
+# Orca echoes the keys pressed ("tab ", "space"): lower-case key names (Orca 43 adds a
+# blank).
+KEY_ECHO = re.compile(r"^[a-z_]+( [a-z_]+)* ?$")
+READY_UTTERANCE = "Screen reader on"
+
+
+def as_heard(utterance):
+    """The utterance as its listener hears it, the same from Debian 12's Orca 43 and Debian
+    13's Orca 48: without a closing full stop, which is a pause (Orca 43 closes every
+    utterance with one, 48 only some), and with a push button's role said "push button"
+    (48 says "button"), as atspi_tree.role names it."""
+    utterance = re.sub(r"\.?\s*$", "", utterance)
+    return re.sub(r"(?<! push) button$", " push button", utterance)
 
 
 class OrcaSession(X11Session):
@@ -131,7 +141,7 @@ class Reader:
                     text = line.decode("utf-8", errors="replace").rstrip("\r")
                     self._log.write(text + "\n")
                     if (spoken := UTTERANCE.search(text)) and not KEY_ECHO.match(spoken.group(1)):
-                        self._lines.append(spoken.group(1))
+                        self._lines.append(as_heard(spoken.group(1)))
         os.close(controller)
 
     def count(self):
