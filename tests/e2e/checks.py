@@ -902,8 +902,9 @@ def a_box_is_announced_as_an_alert_and_ok_gives_the_button_back(run):
         since = run.session.mark()
         run.session.key("Return")
         program.wait_until_no_box()
-        run.session.wait_to_hear([f"{WINDOW_TITLE} frame", button_heard(name)], since,
-                                 f"the window and {name!r} after OK")
+        # Back in the window after a box, Orca 48 says the window's name without its role.
+        run.session.wait_to_hear([(f"{WINDOW_TITLE} frame", WINDOW_TITLE), button_heard(name)],
+                                 since, f"the window and {name!r} after OK")
 
 
 # --- The title bars the toolkit draws (mutter) ---------------------------------------------

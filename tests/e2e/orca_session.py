@@ -82,15 +82,17 @@ class OrcaSession(X11Session):
 
     def wait_to_hear(self, utterances, since, what):
         """Waits until Orca has said utterances, in this order (other things between them),
-        since the mark; returns all it said since."""
+        since the mark; returns all it said since. An utterance may be a tuple of the ways
+        of saying one thing, any of which will do."""
         def said_in_order():
             heard = self.heard(since)
             position = 0
             for utterance in utterances:
-                try:
-                    position = heard.index(utterance, position) + 1
-                except ValueError:
+                ways = utterance if isinstance(utterance, tuple) else (utterance,)
+                found = [heard.index(way, position) for way in ways if way in heard[position:]]
+                if not found:
                     return None
+                position = min(found) + 1
             return heard
         try:
             return wait_until(said_in_order, 10, what)
