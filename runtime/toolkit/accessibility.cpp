@@ -141,14 +141,15 @@ void announceActiveWindow(QWidget* window) {
     }
 }
 
-// The toolkit's bridge to the accessibility bus comes up only once the session bus has
-// answered its question for that bus's address, an answer handled in the message loop,
-// and it drops every event it is handed before then. A window shown at start can be
-// activated and focused before that answer (now and then on a busy machine), and Qt does
-// not send the activation or the focus again once its bridge is up: a screen reader
-// running already then never hears of the window. When the bridge comes up with a window
-// active, this tells it of the window and its focus once more; a window activated later
-// the toolkit announces itself, so nothing is announced twice.
+// Works around the toolkit's AT-SPI bridge, which comes up only once the session bus has
+// answered its question for the accessibility bus's address, an answer handled in the
+// message loop, and drops every event it is handed before then. A window shown at start
+// can be activated and focused before that answer (now and then on a busy machine), and
+// Qt does not send the activation or the focus again once its bridge is up: a screen
+// reader running already never hears of the window, as of a plain Qt window started so.
+// When the bridge comes up with a window active, this tells it of the window and its
+// focus once more; a window activated later the toolkit announces itself, so nothing is
+// announced twice.
 class AnnounceOnceTheBridgeIsUp final : public QAccessible::ActivationObserver {
 public:
     void accessibilityActiveChanged(bool active) override {
