@@ -13,6 +13,7 @@ import os
 import subprocess
 import sys
 import threading
+import time
 
 import gi
 
@@ -52,13 +53,14 @@ class LateAccessibilityBus:
     def answer_when(self, condition, timeout):
         """Releases the answer, from a thread, once condition() holds (or timeout s pass)."""
         def wait_then_answer():
-            done = threading.Event()
-            while not done.wait(0.05) and timeout > 0:
+            deadline = time.monotonic() + timeout
+            while time.monotonic() < deadline:
                 try:
                     if condition():
                         break
                 except Exception:  # noqa: BLE001 - the window is not there yet
                     pass
+                time.sleep(0.05)
             self.service.stdin.write("answer\n")
             self.service.stdin.flush()
         threading.Thread(target=wait_then_answer, daemon=True).start()
