@@ -862,7 +862,7 @@ def a_window_active_before_the_accessibility_bus_answers_is_announced_once_it_do
     expect_start_announced_once(run, since)
 
 
-@check("screen_reader", displays=("orca",))
+@check("screen_reader_keys", displays=("orca",))
 def tab_announces_each_button_in_tab_order(run):
     since = run.session.mark()
     program = run.start()
@@ -877,7 +877,7 @@ def tab_announces_each_button_in_tab_order(run):
         expect(named == [button_heard(expected)], f"Tab to {expected!r} announced {named}")
 
 
-@check("screen_reader", displays=("orca",))
+@check("screen_reader_keys", displays=("orca",))
 def a_box_is_announced_as_an_alert_and_ok_gives_the_button_back(run):
     """Each box: "alert" and its title, its exact text and its OK button; after the last
     box of a command, the window and the button that ran it again."""
