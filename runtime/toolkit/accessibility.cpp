@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QList>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 namespace rt::detail {
@@ -125,6 +126,49 @@ QAccessibleInterface* programAccessible(const QString&, QObject* object) {
     return nullptr;
 }
 
+// Tells assistive technology again of the window active and the widget focused, as the
+// toolkit does when a window is activated.
+void announceActiveWindow(QWidget* window) {
+    if (QApplication::activeWindow() != window) {
+        return; // it has lost the activation since, and the bridge passed that on
+    }
+    QAccessible::State activated;
+    activated.active = true;
+    QAccessibleStateChangeEvent activation(window, activated);
+    QAccessible::updateAccessibility(&activation);
+    if (QWidget* focused = QApplication::focusWidget()) {
+        QAccessibleEvent focus(focused, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+// Works around the toolkit's AT-SPI bridge, which comes up only once the session bus has
+// answered its question for the accessibility bus's address, an answer handled in the
+// message loop, and drops every event it is handed before then. A window shown at start
+// can be activated and focused before that answer (now and then on a busy machine), and
+// Qt does not send the activation or the focus again once its bridge is up: a screen
+// reader running already never hears of the window, as of a plain Qt window started so.
+// When the bridge comes up with a window active, this tells it of the window and its
+// focus once more; a window activated later the toolkit announces itself, so nothing is
+// announced twice.
+class AnnounceOnceTheBridgeIsUp final : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override {
+        const bool comingUp = active && !wasActive;
+        wasActive = active;
+        QWidget* window = QApplication::activeWindow();
+        if (!comingUp || !window) {
+            return;
+        }
+        // Qt turns its bridge active first and links it to the bus after, in the same
+        // call: the events go once that call is over (and not at all if the window goes).
+        QTimer::singleShot(0, window, [window] { announceActiveWindow(window); });
+    }
+
+private:
+    bool wasActive = false;
+};
+
 } // namespace
 
 // The toolkit asks the factories for a widget's interface once and keeps the answer for
@@ -134,6 +178,10 @@ QAccessibleInterface* programAccessible(const QString&, QObject* object) {
 // buttons in creation order. Installed here, before any widget exists, it answers the
 // first question. The toolkit asks the latest factory first, and installs its own for
 // its widgets when the application object is made, so this one comes after that.
-void installAccessibility() { QAccessible::installFactory(&programAccessible); }
+void installAccessibility() {
+    QAccessible::installFactory(&programAccessible);
+    static AnnounceOnceTheBridgeIsUp announcer;
+    QAccessible::installActivationObserver(&announcer);
+}
 
 } // namespace rt::detail

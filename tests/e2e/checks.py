@@ -6,10 +6,11 @@ import configparser
 import glob
 import os
 import subprocess
+import time
 
 import atspi_tree as tree
 import xwindows as x
-from program import BOX_TITLE, BUTTON_PLACES, BUTTONS, REPLY_SECONDS, WINDOW_TITLE
+from program import BOX_TITLE, BUTTON_PLACES, BUTTONS, REPLY_SECONDS, START_SECONDS, WINDOW_TITLE
 from session import CheckFailed, expect, wait_until
 from xwindows import Rect
 
@@ -34,6 +35,8 @@ CLOSE_SECONDS = 5  # "at once", with room for a loaded machine
 # How long a close that must not end the program is watched: a close carried out
 # wrongly ends it within milliseconds.
 REFUSED_CLOSE_SECONDS = 1
+# How long Orca is given to say the window or its button a second time, once said.
+ANNOUNCED_AGAIN_SECONDS = 2
 # Options Qt itself would read from a command line, and some it would not.
 ARGUMENT_SETS = [
     ["-platform", "offscreen"],
@@ -870,12 +873,20 @@ def every_close_ends_the_program(run):
 # --- What a screen reader's user hears (Orca, on X11) -------------------------------------
 
 def button_heard(name):
-    return f"{name} push button."
+    return f"{name} push button"
 
 
-def box_text_heard(text):
-    """Orca ends what it reads with a full stop where the text has no closing mark."""
-    return text if text[-1:] in ".!?" else f"{text}."
+def expect_start_announced_once(run, since):
+    """The window and its focused button, each said once: a reader that names the window
+    twice sounds, to its user, like a second window."""
+    run.session.wait_to_hear([f"{WINDOW_TITLE} frame", button_heard(BUTTONS[0])], since,
+                             "the window and its focused button")
+    time.sleep(ANNOUNCED_AGAIN_SECONDS)
+    heard = run.session.heard(since)
+    windows = [utterance for utterance in heard if utterance.endswith(" frame")]
+    buttons = [utterance for utterance in heard if utterance.endswith(" push button")]
+    expect(windows == [f"{WINDOW_TITLE} frame"], f"at start Orca named the windows {windows}")
+    expect(buttons == [button_heard(BUTTONS[0])], f"at start Orca named the buttons {buttons}")
 
 
 @check("screen_reader", displays=("orca",))
@@ -883,13 +894,28 @@ def the_window_and_its_focused_button_are_announced_at_start(run):
     since = run.session.mark()
     program = run.start()
     program.wait_until_focused(program.window, "the main window")
-    heard = run.session.wait_to_hear([f"{WINDOW_TITLE} frame.", button_heard(BUTTONS[0])], since,
-                                     "the window and its focused button")
-    buttons = [utterance for utterance in heard if utterance.endswith(" push button.")]
-    expect(buttons == [button_heard(BUTTONS[0])], f"at start Orca named the buttons {buttons}")
+    expect_start_announced_once(run, since)
 
 
 @check("screen_reader", displays=("orca",))
+def a_window_active_before_the_accessibility_bus_answers_is_announced_once_it_does(run):
+    """The program learns where the accessibility bus is only once its window is up and
+    has the keyboard, as happens now and then on a busy machine."""
+    from late_accessibility_bus import LateAccessibilityBus
+    bus = LateAccessibilityBus(run.session)
+    bus.answer_when(lambda: run.session.title(run.session.input_focus()) == WINDOW_TITLE,
+                    START_SECONDS)
+    since = run.session.mark()
+    run.session.program_bus = bus.address
+    try:
+        program = run.start()
+    finally:
+        run.session.program_bus = None
+    program.wait_until_focused(program.window, "the main window")
+    expect_start_announced_once(run, since)
+
+
+@check("screen_reader_keys", displays=("orca",))
 def tab_announces_each_button_in_tab_order(run):
     since = run.session.mark()
     program = run.start()
@@ -900,11 +926,11 @@ def tab_announces_each_button_in_tab_order(run):
         run.session.key("Tab")
         heard = run.session.wait_to_hear([button_heard(expected)], since,
                                          f"Tab to announce {expected!r}")
-        named = [u for u in heard if u.endswith(" push button.")]
+        named = [u for u in heard if u.endswith(" push button")]
         expect(named == [button_heard(expected)], f"Tab to {expected!r} announced {named}")
 
 
-@check("screen_reader", displays=("orca",))
+@check("screen_reader_keys", displays=("orca",))
 def a_box_is_announced_as_an_alert_and_ok_gives_the_button_back(run):
     """Each box: "alert" and its title, its exact text and its OK button; after the last
     box of a command, the window and the button that ran it again."""
@@ -919,18 +945,19 @@ def a_box_is_announced_as_an_alert_and_ok_gives_the_button_back(run):
             run.session.key("space" if text == BOXES_OF[name][0] else "Return")
             box_window = program.wait_for_box(text)
             heard = run.session.wait_to_hear(
-                [f"alert {BOX_TITLE}.", box_text_heard(text), button_heard("OK")], since,
+                [f"alert {BOX_TITLE}", text, button_heard("OK")], since,
                 f"the box {text!r}")
-            first = heard.index(f"alert {BOX_TITLE}.")
-            expect(heard[first:first + 3] == [f"alert {BOX_TITLE}.", box_text_heard(text),
+            first = heard.index(f"alert {BOX_TITLE}")
+            expect(heard[first:first + 3] == [f"alert {BOX_TITLE}", text,
                                              button_heard("OK")],
                    f"the box {text!r} was announced as {heard[first:]}")
             program.wait_until_focused(box_window, "the box")
         since = run.session.mark()
         run.session.key("Return")
         program.wait_until_no_box()
-        run.session.wait_to_hear([f"{WINDOW_TITLE} frame.", button_heard(name)], since,
-                                 f"the window and {name!r} after OK")
+        # Back in the window after a box, Orca 48 says the window's name without its role.
+        run.session.wait_to_hear([(f"{WINDOW_TITLE} frame", WINDOW_TITLE), button_heard(name)],
+                                 since, f"the window and {name!r} after OK")
 
 
 # --- The title bars the toolkit draws (mutter) ---------------------------------------------

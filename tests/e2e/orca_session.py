@@ -17,13 +17,32 @@ from x11_session import X11Session
 
 # "12:34:56.789012 - SPEECH OUTPUT: 'Average push button.'{'established': False}"
 UTTERANCE = re.compile(r" - SPEECH OUTPUT: '(.*)' ?\{")
-# Orca echoes the keys pressed ("tab ", "return "): lower-case key names and a blank.
-KEY_ECHO = re.compile(r"^[a-z_]+( [a-z_]+)* $")
-READY_UTTERANCE = "Screen reader on."
+# Orca echoes the keys pressed ("tab ", "space"): lower-case key names (Orca 43 adds a
+# blank).
+KEY_ECHO = re.compile(r"^[a-z_]+( [a-z_]+)* ?$")
+READY_UTTERANCE = "Screen reader on"
+
+
+def as_heard(utterance):
+    """The utterance as its listener hears it, the same from Debian 12's Orca 43 and Debian
+    13's Orca 48: without a closing full stop, which is a pause (Orca 43 closes every
+    utterance with one, 48 only some), and with a push button's role said "push button"
+    (48 says "button"), as atspi_tree.role names it."""
+    utterance = re.sub(r"\.?\s*$", "", utterance)
+    return re.sub(r"(?<! push) button$", " push button", utterance)
 
 
 class OrcaSession(X11Session):
     NAME = "orca"
+    # A session bus for the programs started, in place of the session's (see
+    # late_accessibility_bus.py); None for the session's own.
+    program_bus = None
+
+    def program_environment(self, traced=False):
+        env = super().program_environment(traced)
+        if self.program_bus:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.program_bus
+        return env
 
     def start(self):
         super().start()
@@ -48,6 +67,7 @@ class OrcaSession(X11Session):
                     "--communication-method", "unix_socket", "--socket-path", speech_socket],
                    "speech-dispatcher.log", env=env)
         wait_until(lambda: os.path.exists(speech_socket), 20, "speech-dispatcher's socket")
+        env["PATH"] = os.pathsep.join([blind_process_search(runtime_dir), env["PATH"]])
         self.reader = Reader(self, env)
         wait_until(lambda: READY_UTTERANCE in self.reader.heard(), 30,
                    f"Orca to say {READY_UTTERANCE!r}")
@@ -62,20 +82,36 @@ class OrcaSession(X11Session):
 
     def wait_to_hear(self, utterances, since, what):
         """Waits until Orca has said utterances, in this order (other things between them),
-        since the mark; returns all it said since."""
+        since the mark; returns all it said since. An utterance may be a tuple of the ways
+        of saying one thing, any of which will do."""
         def said_in_order():
             heard = self.heard(since)
             position = 0
             for utterance in utterances:
-                try:
-                    position = heard.index(utterance, position) + 1
-                except ValueError:
+                ways = utterance if isinstance(utterance, tuple) else (utterance,)
+                found = [heard.index(way, position) for way in ways if way in heard[position:]]
+                if not found:
                     return None
+                position = min(found) + 1
             return heard
         try:
             return wait_until(said_in_order, 10, what)
         except AssertionError:
             expect(False, f"Orca did not say {utterances} ({what}); it said {self.heard(since)}")
+
+
+def blind_process_search(runtime_dir):
+    """A folder whose pgrep finds nothing. Orca looks for other Orcas of the same user with
+    pgrep, machine-wide: it refuses to start beside one, and --replace kills them all, the
+    screen reader of the desktop the suite runs on and those of other runs of this group
+    among them. The session's Orca is the only one on its buses, so it need not look."""
+    folder = os.path.join(runtime_dir, "reader-bin")
+    os.makedirs(folder, exist_ok=True)
+    search = os.path.join(folder, "pgrep")
+    with open(search, "w", encoding="utf-8") as script:
+        script.write("#!/bin/sh\nexit 1\n")  # pgrep's status for "no process matched"
+    os.chmod(search, 0o755)
+    return folder
 
 
 class Reader:
@@ -87,7 +123,7 @@ class Reader:
         self._lock = threading.Lock()
         self._log = open(os.path.join(session.log_dir, "orca-debug.log"), "w", encoding="utf-8")
         self.process = session.spawn(
-            ["orca", "--replace", "--debug-file", os.ttyname(terminal)], "orca.log", env=env)
+            ["orca", "--debug-file", os.ttyname(terminal)], "orca.log", env=env)
         self._terminal = terminal  # kept open: a terminal with no side open cannot be written
         threading.Thread(target=self._read, args=(controller,), daemon=True).start()
 
@@ -107,7 +143,7 @@ class Reader:
                     text = line.decode("utf-8", errors="replace").rstrip("\r")
                     self._log.write(text + "\n")
                     if (spoken := UTTERANCE.search(text)) and not KEY_ECHO.match(spoken.group(1)):
-                        self._lines.append(spoken.group(1))
+                        self._lines.append(as_heard(spoken.group(1)))
         os.close(controller)
 
     def count(self):
