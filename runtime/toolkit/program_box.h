@@ -3,6 +3,9 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QTimer>
+
+#include <optional>
 
 namespace rt::detail {
 
@@ -10,15 +13,29 @@ namespace rt::detail {
 // box is each time it is shown.
 class ProgramBox final : public QMessageBox {
 public:
-    using QMessageBox::QMessageBox;
+    explicit ProgramBox(QWidget* parent);
 
     // Lets the window system's window go once the box is dismissed, so that neither the
     // window system nor screen readers (who are shown every window the toolkit holds, open
     // or not) meet a box that is not open; showing the box again makes it anew.
     void releaseWindow() { destroy(); }
 
+    // Whether a dismissal waits until the window system is done with the box's last
+    // frame (see the .cpp): on where the toolkit paces drawing by frame callbacks.
+    void setDismissAfterFrame(bool wait) { dismissAfterFrame_ = wait; }
+
+    void done(int result) override;
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    void finishDismissal();
+
+    bool dismissAfterFrame_;
+    std::optional<int> pendingResult_;
+    QTimer dismissDeadline_;
 };
 
 } // namespace rt::detail
