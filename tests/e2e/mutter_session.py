@@ -41,7 +41,7 @@ POINTER_LEAVE = re.compile(rf"{EVENT}wl_pointer{AT}\d+\.leave\(")
 POINTING_STEP = 40  # px between the places tried when pointing at a window
 
 
-class MutterSession(Desktop):
+class MutterSession(x.XTestInput, Desktop):
     NAME = "mutter"
 
     def __init__(self, log_dir):
@@ -250,15 +250,6 @@ class MutterSession(Desktop):
         return 0, 0
 
     # --- Acting as a person would ------------------------------------------------------
-
-    def move_pointer(self, px, py):
-        x.move_pointer(px, py)
-
-    def click(self, px, py):
-        x.click(px, py)
-
-    def key(self, *names):
-        x.key(*names)
 
     def close_window(self, window):
         """The close key of mutter's own bindings, Alt+F4, on the focused window."""

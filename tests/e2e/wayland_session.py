@@ -38,13 +38,18 @@ TOPLEVEL_CREATED = re.compile(rf"-> xdg_surface{AT}\d+\.get_toplevel\(new id xdg
 TOPLEVEL_REQUEST = re.compile(rf"-> xdg_toplevel{AT}(\d+)\.(set_title|set_parent|destroy)\((.*)\)$")
 
 
-class WaylandSession(Desktop):
+class WaylandSession(x.XTestInput, Desktop):
     NAME = "wayland"
 
     def __init__(self, log_dir, scale=1):
         super().__init__(log_dir)
         self.scale = scale
         self.wayland_display = None
+
+    @property
+    def input_scale(self):
+        """XTEST moves the pointer in the output's device pixels."""
+        return self.scale
 
     def screen_in_device_pixels(self):
         return tuple(size * self.scale for size in self.SCREEN)
@@ -180,15 +185,6 @@ class WaylandSession(Desktop):
         return 0, 0
 
     # --- Acting as a person and the compositor would ----------------------------------
-
-    def move_pointer(self, px, py):
-        x.move_pointer(px * self.scale, py * self.scale)
-
-    def click(self, px, py):
-        x.click(px * self.scale, py * self.scale)
-
-    def key(self, *names):
-        x.key(*names)
 
     def _command(self, window, command):
         out = json.loads(run_tool(["swaymsg", "--raw", f"[con_id={window}] {command}"]))

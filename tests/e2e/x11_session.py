@@ -8,7 +8,7 @@ import xwindows as x
 from session import Desktop, run_tool, wait_until
 
 
-class X11Session(Desktop):
+class X11Session(x.XTestInput, Desktop):
     NAME = "x11"
 
     def start(self):
@@ -58,15 +58,6 @@ class X11Session(Desktop):
         return client.x, client.y
 
     # --- Acting on windows as a person and the window manager would --------------------
-
-    def move_pointer(self, px, py):
-        x.move_pointer(px, py)
-
-    def click(self, px, py):
-        x.click(px, py)
-
-    def key(self, *names):
-        x.key(*names)
 
     def move_window(self, window, px, py):
         x.move_window(window, px, py)

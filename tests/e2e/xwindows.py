@@ -87,6 +87,22 @@ def key(*names):
     run_tool(["xdotool", "key", "--clearmodifiers", *names])
 
 
+class XTestInput:
+    """A session's pointer and keys: real input events through XTEST on its X server.
+    The session gives places in its own pixels, input_scale device pixels each."""
+
+    input_scale = 1
+
+    def move_pointer(self, px, py):
+        move_pointer(px * self.input_scale, py * self.input_scale)
+
+    def click(self, px, py):
+        click(px * self.input_scale, py * self.input_scale)
+
+    def key(self, *names):
+        key(*names)
+
+
 def move_window(window, x, y):
     run_tool(["xdotool", "windowmove", "--sync", str(window), str(x), str(y)])
 
