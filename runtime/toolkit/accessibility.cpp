@@ -169,6 +169,8 @@ private:
     bool wasActive = false;
 };
 
+AnnounceOnceTheBridgeIsUp announcer;
+
 } // namespace
 
 // The toolkit asks the factories for a widget's interface once and keeps the answer for
@@ -180,7 +182,6 @@ private:
 // its widgets when the application object is made, so this one comes after that.
 void installAccessibility() {
     QAccessible::installFactory(&programAccessible);
-    static AnnounceOnceTheBridgeIsUp announcer;
     QAccessible::installActivationObserver(&announcer);
 }
 

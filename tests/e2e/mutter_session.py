@@ -15,7 +15,7 @@ import re
 
 import xwindows as x
 from session import CheckFailed, Desktop, expect, run_tool, wait_until
-from wayland_session import AT, EVENT, TRACE_LINE, WaylandSession
+from wayland_session import AT, EVENT, TRACE_LINE, WaylandNames, WaylandSession
 from xwindows import Rect
 
 DISPLAY_NAME = "kelvarin-mutter"
@@ -41,7 +41,7 @@ POINTER_LEAVE = re.compile(rf"{EVENT}wl_pointer{AT}\d+\.leave\(")
 POINTING_STEP = 40  # px between the places tried when pointing at a window
 
 
-class MutterSession(x.XTestInput, Desktop):
+class MutterSession(WaylandNames, x.XTestInput, Desktop):
     NAME = "mutter"
 
     def __init__(self, log_dir):
@@ -119,18 +119,11 @@ class MutterSession(x.XTestInput, Desktop):
     def windows_of(self, pid):
         return list(self._toplevels(pid))
 
-    def titles(self, window):
-        return [self.title(window)]
-
     def title(self, window):
         return self._facts(window)["title"]
 
     def app_id(self, window):
         return self._facts(window)["app_id"]
-
-    @staticmethod
-    def app_id_expected(entry):
-        return entry["file name"].removesuffix(".desktop")
 
     def input_focus(self):
         for process in self.processes:

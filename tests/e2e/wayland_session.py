@@ -38,7 +38,19 @@ TOPLEVEL_CREATED = re.compile(rf"-> xdg_surface{AT}\d+\.get_toplevel\(new id xdg
 TOPLEVEL_REQUEST = re.compile(rf"-> xdg_toplevel{AT}(\d+)\.(set_title|set_parent|destroy)\((.*)\)$")
 
 
-class WaylandSession(x.XTestInput, Desktop):
+class WaylandNames:
+    """What a Wayland window is called: one title (there is no second, older one as on
+    X11), and the app id, which names the desktop entry without its suffix."""
+
+    def titles(self, window):
+        return [self.title(window)]
+
+    @staticmethod
+    def app_id_expected(entry):
+        return entry["file name"].removesuffix(".desktop")
+
+
+class WaylandSession(WaylandNames, x.XTestInput, Desktop):
     NAME = "wayland"
 
     def __init__(self, log_dir, scale=1):
@@ -119,18 +131,11 @@ class WaylandSession(x.XTestInput, Desktop):
     def windows_of(self, pid):
         return [view["id"] for view in self._views() if view["pid"] == pid and view["visible"]]
 
-    def titles(self, window):
-        return [self.title(window)]
-
     def title(self, window):
         return self._view(window)["name"]
 
     def app_id(self, window):
         return self._view(window)["app_id"]
-
-    @staticmethod
-    def app_id_expected(entry):
-        return entry["file name"].removesuffix(".desktop")
 
     def client_rect(self, window):
         view = self._view(window)

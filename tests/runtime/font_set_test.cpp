@@ -155,24 +155,42 @@ Drawn drawIn(const std::string& mode, const std::string& fontConfig) {
     return drawn;
 }
 
-// The machine's font configuration with a rule of the user's added: a serif family
-// preferred for sans-serif, no anti-aliasing and full hinting.
-std::string configWithUserRule(const fs::path& folder) {
-    const fs::path config = folder / "fonts.conf";
-    std::ofstream(config)
-        << "<?xml version=\"1.0\"?><fontconfig><include>/etc/fonts/fonts.conf</include>"
-           "<match target=\"pattern\"><test name=\"family\"><string>sans-serif</string></test>"
-           "<edit name=\"family\" mode=\"prepend\" binding=\"strong\"><string>DejaVu Serif"
-           "</string></edit></match><match target=\"font\"><edit name=\"antialias\" "
-           "mode=\"assign\"><bool>false</bool></edit><edit name=\"hintstyle\" mode=\"assign\">"
-           "<const>hintfull</const></edit></match></fontconfig>";
+// The scratch folder of this test process's font configurations.
+fs::path userConfigFolder() {
+    return fs::temp_directory_path() / ("kelvarin-font-set-config-" + std::to_string(::getpid()));
+}
+
+// A font configuration of the user's: the machine's, then the given rules.
+std::string userConfig(const char* fileName, const char* rules) {
+    fs::create_directories(userConfigFolder());
+    const fs::path config = userConfigFolder() / fileName;
+    std::ofstream(config) << "<?xml version=\"1.0\"?><fontconfig><include>/etc/fonts/fonts.conf"
+                             "</include>"
+                          << rules << "</fontconfig>";
     return config.string();
 }
 
+// A serif family preferred for sans-serif, no anti-aliasing and full hinting.
+std::string configWithUserRule() {
+    return userConfig(
+        "fonts.conf",
+        "<match target=\"pattern\"><test name=\"family\"><string>sans-serif</string></test>"
+        "<edit name=\"family\" mode=\"prepend\" binding=\"strong\"><string>DejaVu Serif"
+        "</string></edit></match><match target=\"font\"><edit name=\"antialias\" "
+        "mode=\"assign\"><bool>false</bool></edit><edit name=\"hintstyle\" mode=\"assign\">"
+        "<const>hintfull</const></edit></match>");
+}
+
+// A rule that names a file for every pattern: the file outranks the family when the
+// configuration scores faces, so the faces the families name are not the only ones that
+// can come first.
+std::string configNamingAFile() {
+    return userConfig(
+        "file.conf", "<match target=\"pattern\"><edit name=\"file\" mode=\"assign\"><string>"
+                     "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf</string></edit></match>");
+}
+
 TEST(FontSet, TheTextsLookTheSameWithOnlyTheFacesOfTheirFamilies) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("kelvarin-font-set-config-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
     struct Case {
         const char* name;
         std::string mode; // "missing": the desktop's font is not installed
@@ -181,7 +199,7 @@ TEST(FontSet, TheTextsLookTheSameWithOnlyTheFacesOfTheirFamilies) {
     const Case cases[] = {
         {"the machine's configuration", "", ""},
         {"a desktop font that is not installed", "missing", ""},
-        {"a rule of the user's", "", configWithUserRule(folder)},
+        {"a rule of the user's", "", configWithUserRule()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,30 +210,14 @@ TEST(FontSet, TheTextsLookTheSameWithOnlyTheFacesOfTheirFamilies) {
         EXPECT_LT(narrowed.families, full.families);
         EXPECT_TRUE(narrowed.pixels == full.pixels) << "the texts are drawn differently";
     }
-    fs::remove_all(folder);
-}
-
-// A rule of the user's that names a file for every pattern: the file outranks the
-// family when the configuration scores faces, so the faces the families name are not the
-// only ones that can come first.
-std::string configNamingAFile(const fs::path& folder) {
-    const fs::path config = folder / "file.conf";
-    std::ofstream(config)
-        << "<?xml version=\"1.0\"?><fontconfig><include>/etc/fonts/fonts.conf</include>"
-           "<match target=\"pattern\"><edit name=\"file\" mode=\"assign\"><string>"
-           "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf</string></edit></match>"
-           "</fontconfig>";
-    return config.string();
+    fs::remove_all(userConfigFolder());
 }
 
 TEST(FontSet, FallsBackToTheFamilyTheToolkitDrawsAMissingFamilyIn) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("kelvarin-font-set-config-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
     const std::pair<const char*, std::string> configs[] = {
         {"the machine's configuration", ""},
-        {"a rule of the user's", configWithUserRule(folder)},
-        {"a rule naming a file", configNamingAFile(folder)},
+        {"a rule of the user's", configWithUserRule()},
+        {"a rule naming a file", configNamingAFile()},
     };
     for (const auto& [name, fontConfig] : configs) {
         SCOPED_TRACE(name);
@@ -228,7 +230,7 @@ TEST(FontSet, FallsBackToTheFamilyTheToolkitDrawsAMissingFamilyIn) {
             EXPECT_EQ(fields[1].toStdString(), fields[2].toStdString()) << fields[0].constData();
         }
     }
-    fs::remove_all(folder);
+    fs::remove_all(userConfigFolder());
 }
 
 } // namespace
