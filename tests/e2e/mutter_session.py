@@ -261,6 +261,9 @@ class Trace:
     def __init__(self, pid):
         self.pid, self.read_up_to, self.lines = pid, 0, 0
         self.surfaces, self.regions, self.numbers, self.live = {}, {}, {}, {}
+        # A window without the toolkit's title bar names its opaque region before it is
+        # made a toplevel.
+        self.opaque = {}  # surface: its client area
         self.focused = None
         self.pointer_surface, self.pointer_at = None, None  # where the pointer last entered
 
@@ -279,7 +282,8 @@ class Trace:
             self.numbers[made.group(2)] = window
             self.live[window] = {"xdg_surface": made.group(1),
                                  "surface": self.surfaces.get(made.group(1)), "title": None,
-                                 "app_id": None, "geometry": None, "client": None}
+                                 "app_id": None, "geometry": None,
+                                 "client": self.opaque.get(self.surfaces.get(made.group(1)))}
         elif (request := TOPLEVEL_REQUEST.search(line)):
             window = self.numbers.get(request.group(1))
             if window is None:
@@ -298,6 +302,7 @@ class Trace:
         elif (added := REGION_ADD.search(line)):
             self.regions[added.group(1)] = [int(v) for v in added.groups()[1:]]
         elif (opaque := OPAQUE.search(line)):
+            self.opaque[opaque.group(1)] = self.regions.get(opaque.group(2))
             for facts in self.live.values():
                 if facts["surface"] == opaque.group(1):
                     facts["client"] = self.regions.get(opaque.group(2))
