@@ -997,12 +997,31 @@ def close_button_of(bar):
     return Rect(bar.x + bar.width - bar.height, bar.y, bar.height, bar.height)
 
 
+DRAGGED_BY = (90, 60)  # px right and down
+
+
+def drag_title_bar(run, box_window, bar):
+    """Drags the box by its title bar and returns the bar where the box then stands."""
+    session = run.session
+    before = session.frame_rect(box_window)
+    grip_x, grip_y = bar.x + bar.height, bar.y + bar.height // 2  # beside the title
+    session.drag(grip_x, grip_y, grip_x + DRAGGED_BY[0], grip_y + DRAGGED_BY[1])
+
+    def moved():
+        session.forget_place(box_window)
+        frame = session.frame_rect(box_window)
+        return (frame.x - before.x, frame.y - before.y) == DRAGGED_BY
+    wait_until(moved, 10, f"the box to move by {DRAGGED_BY} with its title bar")
+    return bar.moved(*DRAGGED_BY)
+
+
 @check("mouse", displays=("mutter", "kwin"))
 def boxes_drawn_title_bars_show_the_whole_title_and_offer_close_alone(run):
     """Where the toolkit draws the window's title bar, every box's bar shows the same title
     pixels as the widest box's (none is cut short) and nothing else but a close button at
-    its right end, which closes the box; after the last box the window works on. Where the
-    toolkit draws no title bar (KWin 5), the boxes draw none either."""
+    its right end, which closes the box; after the last box the window works on. The first
+    box is dragged by its bar first. Where the toolkit draws no title bar (KWin 5), the
+    boxes draw none either."""
     program = run.start()
     ready(program)
     session = run.session
@@ -1027,6 +1046,8 @@ def boxes_drawn_title_bars_show_the_whole_title_and_offer_close_alone(run):
                    f"{runs} of {bar.width}, not its title and a close button at its right "
                    f"end alone (see {shot.path})")
             seen[text] = (shot, bar, runs[0])
+            if len(seen) == 1:
+                bar = drag_title_bar(run, box_window, bar)
             session.click(*close_button_of(bar).centre())
             wait_until(lambda: box_window not in program.box_windows(), REPLY_SECONDS,
                        f"the box {text!r} to close by its close button")

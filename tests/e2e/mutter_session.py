@@ -143,6 +143,10 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
         place = self.places[window]
         return Rect(place[0], place[1], facts["geometry"][2], facts["geometry"][3])
 
+    def forget_place(self, window):
+        """The window may have moved: where it stands is found anew."""
+        self.places.pop(window, None)
+
     def client_rect(self, window):
         facts = self._facts(window)
         expect(facts["client"], f"the program named no client area for window {window}")
