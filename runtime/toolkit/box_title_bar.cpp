@@ -14,9 +14,9 @@
 namespace rt::detail {
 namespace {
 
-constexpr int barShade = 112;    // the bar: the window colour this much darker (percent)
+constexpr int barShade = 112;     // the bar: the window colour this much darker (percent)
 constexpr int pressedShade = 125; // the close button while pressed
-constexpr int edgeShade = 135;   // the line under the bar
+constexpr int edgeShade = 135;    // the line under the bar
 
 } // namespace
 

@@ -101,7 +101,8 @@ TEST(BoxTitleBar, CloseButtonClosesTheBoxAsClosingItDoes) {
     closed.box.close();
     ASSERT_FALSE(closed.box.isVisible());
 
-    QTest::mouseClick(&closedByBar.box, Qt::LeftButton, {}, closedByBar.bar->closeButton().center());
+    QTest::mouseClick(&closedByBar.box, Qt::LeftButton, {},
+                      closedByBar.bar->closeButton().center());
     EXPECT_FALSE(closedByBar.box.isVisible());
     EXPECT_EQ(closedByBar.box.result(), closed.box.result());
     EXPECT_EQ(closedByBar.box.clickedButton() == closedByBar.box.button(QMessageBox::Ok),
@@ -153,7 +154,8 @@ TEST(BoxTitleBar, OffersScreenReadersNothingMore) {
     ASSERT_EQ(barred->childCount(), plain->childCount());
     for (int i = 0; i < plain->childCount(); ++i) {
         EXPECT_EQ(barred->child(i)->role(), plain->child(i)->role());
-        EXPECT_EQ(barred->child(i)->text(QAccessible::Name), plain->child(i)->text(QAccessible::Name));
+        EXPECT_EQ(barred->child(i)->text(QAccessible::Name),
+                  plain->child(i)->text(QAccessible::Name));
     }
 }
 
