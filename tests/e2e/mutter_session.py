@@ -10,6 +10,7 @@ over the window, and at which point of it. Mutter does not draw title bars for W
 windows: the toolkit draws its own."""
 
 import json
+import math
 import os
 import re
 
@@ -189,8 +190,9 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
                     continue
                 if trace.pointer_surface == surface:
                     gx, gy = self._facts(window)["geometry"][:2]
-                    local_x, local_y = trace.pointer_at
-                    return (px - round(local_x) + gx, py - round(local_y) + gy)
+                    # The pixel the pointer is in: KWin 6 tells the middle of it (85.5).
+                    local_x, local_y = (math.floor(v) for v in trace.pointer_at)
+                    return (px - local_x + gx, py - local_y + gy)
             return None
         was = x.pointer()
         try:
