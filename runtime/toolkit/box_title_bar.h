@@ -14,10 +14,10 @@ class QWidget;
 namespace rt::detail {
 
 // Whether the toolkit draws the title bars of `platform`'s windows itself, as it does on
-// Wayland where the compositor asks it to (GNOME's mutter, KWin 6 without a decoration of
-// its own): there a shown window's frame has a top margin, the toolkit's bar. Where the
-// compositor draws them, or on X11 where the window manager does, it has none the
-// toolkit knows of or the toolkit is not the one drawing.
+// Wayland where the compositor leaves them to it (GNOME's mutter, KWin 6 without a
+// decoration of its own): there a shown window's frame has a top margin, the toolkit's
+// bar. A compositor that draws them (sway, KWin 5) leaves the frame without margins; on
+// X11 the window manager draws them, whatever margins it tells of.
 bool toolkitDrawsTitleBars(const QString& platform, const QMargins& shownWindowFrame);
 
 // Whether the toolkit would draw the title bar of a box of `window` (shown).
