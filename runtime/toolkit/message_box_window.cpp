@@ -2,6 +2,7 @@
 #include "runtime/toolkit/message_box_window.h"
 
 #include "runtime/toolkit/box_keeper.h"
+#include "runtime/toolkit/box_title_bar.h"
 #include "runtime/toolkit/form_window.h"
 #include "runtime/toolkit/program_box.h"
 #include "runtime/toolkit/qt_text.h"
@@ -59,6 +60,7 @@ struct WindowBoxes::Kept {
     ProgramBox box;
     BoxKeeper keeper;
     BoxContent content;
+    std::unique_ptr<BoxTitleBar> titleBar; // where the toolkit's own would offer too much
 };
 
 WindowBoxes::WindowBoxes(QWidget* owner) : owner_(owner) {}
@@ -101,8 +103,17 @@ WindowBoxes::Kept& WindowBoxes::boxFor(const BoxContent& content) {
     // A title and a close button only: for a dialog the toolkit would add its own choice
     // of buttons, and the window hints would then leave it to the window manager whether
     // to offer minimise (which strands the box's window) and maximise (which moves it).
-    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                       Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Where the toolkit draws the title bar, it offers both whatever the flags: the box
+    // has none of the toolkit's there (the toolkit drops the frameless hint beside any
+    // button hint), and draws its own.
+    const Qt::WindowFlags kind = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
+    if (toolkitDrawsTitleBarsOf(owner_)) {
+        box.setWindowFlags(kind | Qt::FramelessWindowHint);
+        kept_.back()->titleBar = std::make_unique<BoxTitleBar>(box, titleFont());
+    } else {
+        box.setWindowFlags(kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    }
     box.setIcon(content.errorReport ? QMessageBox::Critical : QMessageBox::NoIcon);
     if (auto* buttonRow = box.findChild<QDialogButtonBox*>()) {
         buttonRow->setStyle(buttonRowStyle());
@@ -125,10 +136,7 @@ void WindowBoxes::makeRoomForTitle(QMessageBox& box) {
     if (!prompt || !box.layout()) {
         return;
     }
-    if (!titleFont_) {
-        titleFont_ = titleBarFont();
-    }
-    const int wanted = titleWidths_.widthFor(box.windowTitle(), *titleFont_);
+    const int wanted = titleWidths_.widthFor(box.windowTitle(), titleFont());
     if (wanted > box.layout()->totalMinimumSize().width()) {
         // The row of buttons may be what sets the box's least width; so wide a prompt sets
         // it instead, which shows how much the box needs beside the prompt.
@@ -136,6 +144,13 @@ void WindowBoxes::makeRoomForTitle(QMessageBox& box) {
         const int besidePrompt = box.layout()->totalMinimumSize().width() - wanted;
         prompt->setMinimumWidth(wanted - besidePrompt);
     }
+}
+
+const QFont& WindowBoxes::titleFont() {
+    if (!titleFont_) {
+        titleFont_ = titleBarFont();
+    }
+    return *titleFont_;
 }
 
 void showBoxOnScreen(const BoxContent& shown) {

@@ -50,6 +50,7 @@ private:
     struct Kept;
     Kept& boxFor(const BoxContent& content);
     void makeRoomForTitle(QMessageBox& box);
+    const QFont& titleFont();
 
     QWidget* owner_;
     TitleWidths titleWidths_;

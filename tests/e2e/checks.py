@@ -960,33 +960,105 @@ def a_box_is_announced_as_an_alert_and_ok_gives_the_button_back(run):
                                  since, f"the window and {name!r} after OK")
 
 
-# --- The title bars the toolkit draws (mutter) ---------------------------------------------
+# --- The title bars the toolkit draws (mutter, KWin 6) --------------------------------------
 
-# Under mutter the toolkit draws every title bar itself, with the window icon at the left
-# and its buttons at the right; the title is centred between them.
-DRAWN_BAR_ICON, DRAWN_BAR_BUTTONS = 32, 80  # px at either end of the bar, clear of the title
+# Under mutter and KWin 6 the toolkit draws every window's title bar itself, with the window
+# icon at the left and its buttons at the right, the title centred between them; a box
+# draws its own instead, its title centred and a close button at the right, square as the
+# bar is high. KWin 5 draws none and has the toolkit draw none.
+INK_GAP = 6  # px of bar between two things drawn on it, more than between a title's letters
 
 
-@check("mouse", displays=("mutter",))
-def boxes_drawn_title_bars_show_the_whole_title(run):
-    """Every box's title bar shows the same title pixels as the widest box's, where the
-    title has room to spare: none is cut short."""
+def drawn_title_bar(shot, frame, client):
+    """The title bar at the top of a window of the program: the toolkit's, above the client
+    area, or else the rows at the top of the client area not in the colour of the rows
+    below them (a box's own)."""
+    if client.y > frame.y:
+        return Rect(frame.x, frame.y, frame.width, client.y - frame.y)
+    below = shot.pixel(client.x + 2, client.y + client.height - 3)
+    rows = pixel_rows(shot, client)
+    height = next((py for py, row in enumerate(rows) if max(set(row), key=row.count) == below),
+                  client.height)
+    return Rect(client.x, client.y, client.width, height)
+
+
+def ink_runs(columns):
+    """The columns drawn on, as runs [first, last] apart by more than INK_GAP."""
+    runs = []
+    for px in columns:
+        if runs and px - runs[-1][1] <= INK_GAP:
+            runs[-1][1] = px
+        else:
+            runs.append([px, px])
+    return runs
+
+
+def close_button_of(bar):
+    return Rect(bar.x + bar.width - bar.height, bar.y, bar.height, bar.height)
+
+
+DRAGGED_BY = (90, 60)  # px right and down
+
+
+def drag_title_bar(run, box_window, bar):
+    """Drags the box by its title bar and returns the bar where the box then stands."""
+    session = run.session
+    before = session.frame_rect(box_window)
+    grip_x, grip_y = bar.x + bar.height, bar.y + bar.height // 2  # beside the title
+    session.drag(grip_x, grip_y, grip_x + DRAGGED_BY[0], grip_y + DRAGGED_BY[1])
+
+    def moved():
+        session.forget_place(box_window)
+        frame = session.frame_rect(box_window)
+        return (frame.x - before.x, frame.y - before.y) == DRAGGED_BY
+    wait_until(moved, 10, f"the box to move by {DRAGGED_BY} with its title bar")
+    return bar.moved(*DRAGGED_BY)
+
+
+@check("mouse", displays=("mutter", "kwin"))
+def boxes_drawn_title_bars_show_the_whole_title_and_offer_close_alone(run):
+    """Where the toolkit draws the window's title bar, every box's bar shows the same title
+    pixels as the widest box's (none is cut short) and nothing else but a close button at
+    its right end, which closes the box; after the last box the window works on. The first
+    box is dragged by its bar first. Where the toolkit draws no title bar (KWin 5), the
+    boxes draw none either."""
     program = run.start()
     ready(program)
+    session = run.session
+    window_bar = session.client_rect(program.window).y - session.frame_rect(program.window).y
     seen = {}
-
-    def look(name, text, box_window):
-        frame, client = run.session.frame_rect(box_window), run.session.client_rect(box_window)
-        bar = Rect(frame.x, frame.y, frame.width, client.y - frame.y)
-        shot = still_shot(run, f"box-title-{name}")
-        ink = [px for px in title_ink_columns(shot, bar)
-               if DRAWN_BAR_ICON <= px < bar.width - DRAWN_BAR_BUTTONS]
-        expect(ink, f"the title bar of the box {text!r} shows no title (see {shot.path})")
-        seen[text] = (shot, bar, ink)
-    each_box(program, look)
+    for name in BUTTONS:
+        program.click_button(name)
+        for text in BOXES_OF[name]:
+            box_window = program.wait_for_box(text)
+            program.wait_until_focused(box_window, "the box")
+            frame, client = session.frame_rect(box_window), session.client_rect(box_window)
+            shot = still_shot(run, f"box-title-{name}")
+            bar = drawn_title_bar(shot, frame, client)
+            if not window_bar:
+                expect(bar.height == 0, f"the box {text!r} draws a title bar {bar} where its "
+                                        f"window has none (see {shot.path})")
+                program.dismiss_box(box_window)
+                continue
+            runs = ink_runs(title_ink_columns(shot, bar))
+            expect(len(runs) == 2 and runs[1][0] >= bar.width - bar.height,
+                   f"the title bar of the box {text!r} shows {len(runs)} things at columns "
+                   f"{runs} of {bar.width}, not its title and a close button at its right "
+                   f"end alone (see {shot.path})")
+            seen[text] = (shot, bar, runs[0])
+            if len(seen) == 1:
+                bar = drag_title_bar(run, box_window, bar)
+            session.click(*close_button_of(bar).centre())
+            wait_until(lambda: box_window not in program.box_windows(), REPLY_SECONDS,
+                       f"the box {text!r} to close by its close button")
+        program.wait_until_no_box()
+        back_to_the_window(program)
+    run_command_by_mouse(program, BUTTONS[0])
+    if not window_bar:
+        return
     widest = max(seen, key=lambda text: seen[text][1].width)
-    shot, bar, ink = seen[widest]
-    title = pixel_rows(shot, Rect(bar.x + ink[0], bar.y, ink[-1] - ink[0] + 1, bar.height))
+    shot, bar, (first, last) = seen[widest]
+    title = pixel_rows(shot, Rect(bar.x + first, bar.y, last - first + 1, bar.height))
     for text, (shot, bar, _) in seen.items():
         expect(shows_whole(shot, bar, title),
                f"the title bar of the box {text!r} ({bar.width} px wide) does not show "

@@ -10,6 +10,7 @@ over the window, and at which point of it. Mutter does not draw title bars for W
 windows: the toolkit draws its own."""
 
 import json
+import math
 import os
 import re
 
@@ -143,6 +144,10 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
         place = self.places[window]
         return Rect(place[0], place[1], facts["geometry"][2], facts["geometry"][3])
 
+    def forget_place(self, window):
+        """The window may have moved: where it stands is found anew."""
+        self.places.pop(window, None)
+
     def client_rect(self, window):
         facts = self._facts(window)
         expect(facts["client"], f"the program named no client area for window {window}")
@@ -185,8 +190,9 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
                     continue
                 if trace.pointer_surface == surface:
                     gx, gy = self._facts(window)["geometry"][:2]
-                    local_x, local_y = trace.pointer_at
-                    return (px - round(local_x) + gx, py - round(local_y) + gy)
+                    # The pixel the pointer is in: KWin 6 tells the middle of it (85.5).
+                    local_x, local_y = (math.floor(v) for v in trace.pointer_at)
+                    return (px - local_x + gx, py - local_y + gy)
             return None
         was = x.pointer()
         try:
@@ -261,6 +267,9 @@ class Trace:
     def __init__(self, pid):
         self.pid, self.read_up_to, self.lines = pid, 0, 0
         self.surfaces, self.regions, self.numbers, self.live = {}, {}, {}, {}
+        # A window without the toolkit's title bar names its opaque region before it is
+        # made a toplevel.
+        self.opaque = {}  # surface: its client area
         self.focused = None
         self.pointer_surface, self.pointer_at = None, None  # where the pointer last entered
 
@@ -279,7 +288,8 @@ class Trace:
             self.numbers[made.group(2)] = window
             self.live[window] = {"xdg_surface": made.group(1),
                                  "surface": self.surfaces.get(made.group(1)), "title": None,
-                                 "app_id": None, "geometry": None, "client": None}
+                                 "app_id": None, "geometry": None,
+                                 "client": self.opaque.get(self.surfaces.get(made.group(1)))}
         elif (request := TOPLEVEL_REQUEST.search(line)):
             window = self.numbers.get(request.group(1))
             if window is None:
@@ -298,6 +308,7 @@ class Trace:
         elif (added := REGION_ADD.search(line)):
             self.regions[added.group(1)] = [int(v) for v in added.groups()[1:]]
         elif (opaque := OPAQUE.search(line)):
+            self.opaque[opaque.group(1)] = self.regions.get(opaque.group(2))
             for facts in self.live.values():
                 if facts["surface"] == opaque.group(1):
                     facts["client"] = self.regions.get(opaque.group(2))

@@ -83,6 +83,15 @@ def click(x, y):
     run_tool(["xdotool", "click", "1"])
 
 
+def drag(from_x, from_y, to_x, to_y, steps=8):
+    """Button 1 pressed at one place, moved in steps to another and let go there."""
+    move_pointer(from_x, from_y)
+    run_tool(["xdotool", "mousedown", "1"])
+    for step in range(1, steps + 1):
+        move_pointer(from_x + (to_x - from_x) * step // steps, from_y + (to_y - from_y) * step // steps)
+    run_tool(["xdotool", "mouseup", "1"])
+
+
 def key(*names):
     run_tool(["xdotool", "key", "--clearmodifiers", *names])
 
@@ -98,6 +107,10 @@ class XTestInput:
 
     def click(self, px, py):
         click(px * self.input_scale, py * self.input_scale)
+
+    def drag(self, from_x, from_y, to_x, to_y):
+        scale = self.input_scale
+        drag(from_x * scale, from_y * scale, to_x * scale, to_y * scale)
 
     def key(self, *names):
         key(*names)
