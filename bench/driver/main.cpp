@@ -7,6 +7,7 @@
 #include "report.h"
 #include "scenario.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
         }
     };
     auto interleaved = [&](int count, const char* kind, auto&& run) {
+        const auto started = std::chrono::steady_clock::now();
         for (int n = 0; n < count; ++n) {
             for (std::size_t k = 0; k < 2; ++k) {
                 const std::size_t index = n % 2 ? 1 - k : k;
@@ -106,7 +108,8 @@ int main(int argc, char** argv) {
                 run(index, std::string(kind) + " run " + std::to_string(n + 1));
             }
         }
-        std::fprintf(stderr, "\n");
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        std::fprintf(stderr, "\n%s runs took %.0f s\n", kind, took.count());
     };
     interleaved(options.runs, "timed", [&](std::size_t index, const std::string& what) {
         attempt(what, index, [&] { bench::timedRun(programs[index], index, options, report); });
