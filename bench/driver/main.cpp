@@ -7,6 +7,7 @@
 #include "report.h"
 #include "scenario.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -87,29 +88,42 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     // Runs alternate between the programs, and which goes first alternates too, so that
-    // neither gains from a warmer machine.
-    auto interleaved = [&](int count, const char* what, auto&& run) {
+    // neither gains from a warmer machine. A run that fails adds no figures and is listed
+    // under the table; the others go on.
+    std::vector<std::string> failures;
+    auto attempt = [&](const std::string& what, std::size_t index, auto&& run) {
+        try {
+            run();
+        } catch (const std::exception& error) {
+            failures.push_back(what + " of " + names[index] + ": " + error.what());
+            std::fprintf(stderr, "\n%s\n", failures.back().c_str());
+        }
+    };
+    auto interleaved = [&](int count, const char* kind, auto&& run) {
+        const auto started = std::chrono::steady_clock::now();
         for (int n = 0; n < count; ++n) {
             for (std::size_t k = 0; k < 2; ++k) {
                 const std::size_t index = n % 2 ? 1 - k : k;
-                std::fprintf(stderr, "\r%s run %d/%d   ", what, n + 1, count);
-                try {
-                    run(index);
-                } catch (const std::exception& error) {
-                    std::fprintf(stderr, "\n%s run %d of %s: %s\n", what, n + 1,
-                                 programs[index].c_str(), error.what());
-                }
+                std::fprintf(stderr, "\r%s run %d/%d   ", kind, n + 1, count);
+                run(index, std::string(kind) + " run " + std::to_string(n + 1));
             }
         }
-        std::fprintf(stderr, "\n");
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+        std::fprintf(stderr, "\n%s runs took %.0f s\n", kind, took.count());
     };
-    interleaved(options.runs, "timed", [&](std::size_t index) {
-        bench::timedRun(programs[index], index, options, report);
+    interleaved(options.runs, "timed", [&](std::size_t index, const std::string& what) {
+        attempt(what, index, [&] { bench::timedRun(programs[index], index, options, report); });
     });
-    interleaved(options.countedRuns, "callgrind", [&](std::size_t index) {
-        bench::countedRun(programs[index], index, false, options, outFolder, report);
-        bench::countedRun(programs[index], index, true, options, outFolder, report);
+    interleaved(options.countedRuns, "callgrind", [&](std::size_t index, const std::string& what) {
+        for (const bool withClicks : {false, true}) {
+            attempt(what + (withClicks ? " with clicks" : " without clicks"), index, [&] {
+                bench::countedRun(programs[index], index, withClicks, options, outFolder, report);
+            });
+        }
     });
     report.print();
+    for (const std::string& failure : failures) {
+        std::printf("failed: %s\n", failure.c_str());
+    }
     return 0;
 }

@@ -39,10 +39,11 @@ struct Click {
     double linesMs = -1; // release to every line shown, for Lines
 };
 
-Window waitForWindow(XSession& x, const Pace& pace) {
+Window waitForWindow(XSession& x, Target& target, const Pace& pace) {
     Window main = 0;
     const double painted = x.waitUntil(
         [&] {
+            target.throwIfEnded("before its window was painted");
             main = x.find("Functions");
             return main && buttonsDrawn(x.capture(main));
         },
@@ -55,8 +56,11 @@ Window waitForWindow(XSession& x, const Pace& pace) {
 
 // Presses Return in the box once it has the focus, which the program gives it just after
 // showing it; a key pressed before that would go elsewhere.
-void dismiss(XSession& x, Window box, const Pace& pace) {
-    auto closed = [&] { return x.windows().count(box) == 0 || !x.windows().at(box).mapped; };
+void dismiss(XSession& x, Target& target, Window box, const Pace& pace) {
+    auto closed = [&] {
+        target.throwIfEnded("as a box was dismissed");
+        return x.windows().count(box) == 0 || !x.windows().at(box).mapped;
+    };
     if (x.waitUntil([&] { return x.focused() == box; }, pace.timeout / 10) < 0) {
         x.focus(box);
     }
@@ -67,7 +71,7 @@ void dismiss(XSession& x, Window box, const Pace& pace) {
 }
 
 // Clicks a button and dismisses each box it shows with Return, as a user would.
-Click click(XSession& x, Window main, int button, const Pace& pace) {
+Click click(XSession& x, Target& target, Window main, int button, const Pace& pace) {
     int left = 0, top = 0;
     x.origin(main, left, top);
     const ButtonPlace& place = buttonPlaces[button];
@@ -94,6 +98,7 @@ Click click(XSession& x, Window main, int button, const Pace& pace) {
         double linesAt = -1;
         const double done = x.waitUntil(
             [&] {
+                target.throwIfEnded(std::string("after clicking ") + place.caption);
                 if (drawsLines && linesAt < 0 && linesShown(x.capture(main)) == linesWanted) {
                     linesAt = x.batchTime();
                 }
@@ -127,10 +132,13 @@ Click click(XSession& x, Window main, int button, const Pace& pace) {
             result.linesMs = drawsLines ? linesAt - released : -1;
         }
         since = now();
-        dismiss(x, shown, pace);
+        dismiss(x, target, shown, pace);
     }
-    if (drawsLines &&
-        x.waitUntil([&] { return linesShown(x.capture(main)) == 0; }, pace.timeout) < 0) {
+    auto cleared = [&] {
+        target.throwIfEnded("as the lines were cleared");
+        return linesShown(x.capture(main)) == 0;
+    };
+    if (drawsLines && x.waitUntil(cleared, pace.timeout) < 0) {
         throw std::runtime_error("the lines were not cleared");
     }
     x.settle(pace.rest);
@@ -171,18 +179,19 @@ void timedRun(const std::string& program, std::size_t index, const Options& opti
               Report& report) {
     XSession x;
     Target target(program, x.displayName(), options.environment);
-    const Window main = waitForWindow(x, realTime);
+    const Window main = waitForWindow(x, target, realTime);
     report.add("exec to first paint", "ms", index, x.batchTime() - target.execTime());
 
     x.settle(500);
     CpuUse before = target.cpu();
     x.settle(options.idleMs);
+    target.throwIfEnded("while idle after start");
     addIdle(report, "after start", index, before, target.cpu(), options.idleMs);
     addMemory(report, "after start", index, target.memory());
 
     for (int round = 0; round <= options.laterRounds; ++round) {
         for (int button : clickOrder) {
-            const Click result = click(x, main, button, realTime);
+            const Click result = click(x, target, main, button, realTime);
             const std::string which = round == 0 ? "first " : "later ";
             const std::string caption = buttonPlaces[button].caption;
             report.add(which + caption + " click to box painted", "ms", index, result.boxMs);
@@ -195,12 +204,14 @@ void timedRun(const std::string& program, std::size_t index, const Options& opti
     x.settle(500);
     before = target.cpu();
     x.settle(options.idleMs);
+    target.throwIfEnded("while idle after the clicks");
     addIdle(report, "after clicks", index, before, target.cpu(), options.idleMs);
     addMemory(report, "after clicks", index, target.memory());
 
     const double closing = now();
     x.requestClose(main);
     if (target.waitForExit(realTime.timeout)) {
+        target.throwIfKilled("as it closed");
         report.add("close request to exit", "ms", index, now() - closing);
     }
 }
@@ -211,14 +222,14 @@ void countedRun(const std::string& program, std::size_t index, bool withClicks,
         outFolder + "/callgrind." + std::to_string(index) + (withClicks ? ".clicks" : ".quiet");
     XSession x;
     Target target(program, x.displayName(), options.environment, out);
-    const Window main = waitForWindow(x, underCallgrind);
+    const Window main = waitForWindow(x, target, underCallgrind);
     x.settle(underCallgrind.rest);
     target.dumpCounts();
     std::vector<std::string> parts;
     if (withClicks) {
         for (const char* round : {"first ", "later "}) {
             for (int button : clickOrder) {
-                click(x, main, button, underCallgrind);
+                click(x, target, main, button, underCallgrind);
                 target.dumpCounts();
                 parts.push_back(round + std::string(buttonPlaces[button].caption));
             }
@@ -228,6 +239,7 @@ void countedRun(const std::string& program, std::size_t index, bool withClicks,
     if (!target.waitForExit(underCallgrind.timeout)) {
         throw std::runtime_error("the program did not end under callgrind");
     }
+    target.throwIfKilled("as it closed");
     const double startToPainted = totalInstructions(out + ".1");
     const double closing = totalInstructions(out);
     const double million = 1e6;

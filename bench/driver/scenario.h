@@ -13,10 +13,13 @@
 namespace bench {
 
 struct Options {
-    int runs = 16;
-    int countedRuns = 3;
+    // Ten timed runs and two counted ones keep run.sh's three settings within half an
+    // hour: start-up instruction counts differ by under a per cent between runs, and an
+    // idle program shows in a one-second reading as in a three-second one.
+    int runs = 10;
+    int countedRuns = 2;
     int laterRounds = 3;  // rounds of clicks after the first, in a timed run
-    double idleMs = 3000; // each idle CPU reading
+    double idleMs = 1000; // each idle CPU reading
     // NAME=VALUE added to both programs' environment: a font configuration, a desktop.
     std::vector<std::string> environment;
 };

@@ -4,6 +4,7 @@
 #include "x_session.h"
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -155,17 +156,43 @@ void Target::dumpCounts() const {
     }
 }
 
+bool Target::reap(int options) {
+    if (!exited_ && waitpid(pid_, &status_, options) == pid_) {
+        exited_ = true;
+    }
+    return exited_;
+}
+
+std::string Target::howItEnded() const {
+    if (WIFSIGNALED(status_)) {
+        const int signal = WTERMSIG(status_);
+        return "the program was killed by signal " + std::to_string(signal) + " (" +
+               strsignal(signal) + ")";
+    }
+    return "the program exited with status " + std::to_string(WEXITSTATUS(status_));
+}
+
 bool Target::waitForExit(double timeoutMs) {
     const double deadline = now() + timeoutMs;
     while (now() < deadline) {
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-            exited_ = true;
+        if (reap(WNOHANG)) {
             return true;
         }
         usleep(2000);
     }
     return false;
+}
+
+void Target::throwIfEnded(const std::string& when) {
+    if (reap(WNOHANG)) {
+        throw std::runtime_error(howItEnded() + " " + when);
+    }
+}
+
+void Target::throwIfKilled(const std::string& when) const {
+    if (exited_ && WIFSIGNALED(status_)) {
+        throw std::runtime_error(howItEnded() + " " + when);
+    }
 }
 
 } // namespace bench

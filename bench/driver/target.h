@@ -41,11 +41,20 @@ public:
     void dumpCounts() const;
     // Waits up to `timeoutMs` for the process to end; false if it has not.
     bool waitForExit(double timeoutMs);
+    // Throws, saying how and `when`, if the process has ended (without waiting): a run
+    // whose program crashed stops at once instead of waiting out its timeouts.
+    void throwIfEnded(const std::string& when);
+    // Throws, saying how and `when`, if the process ended on a signal, not by exiting.
+    void throwIfKilled(const std::string& when) const;
 
 private:
+    bool reap(int options);
+    std::string howItEnded() const;
+
     pid_t pid_ = -1;
     double execTime_ = 0;
     bool exited_ = false;
+    int status_ = 0; // from waitpid, once exited_
 };
 
 } // namespace bench

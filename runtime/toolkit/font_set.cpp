@@ -38,6 +38,24 @@ const FcChar8* familyAt(const FcPattern* font, int index) {
     return FcPatternGetString(font, FC_FAMILY, index, &value) == FcResultMatch ? value : nullptr;
 }
 
+// Calls `use` with each family name of `font` in turn, up to the first that is not a
+// string, as familyAt() gives them: the element is looked up once, not once for each
+// name and once more for the end, which counts with thousands of faces to index.
+template <typename Use>
+void forEachFamily(const FcPattern* font, Use&& use) {
+    FcPatternIter element;
+    if (!FcPatternFindIter(font, &element, FC_FAMILY)) {
+        return;
+    }
+    FcValue value{};
+    for (int index = 0;
+         FcPatternIterGetValue(font, &element, index, &value, nullptr) == FcResultMatch &&
+         value.type == FcTypeString;
+         ++index) {
+        use(value.u.s);
+    }
+}
+
 const FcChar8* utf8(const QByteArray& text) {
     return reinterpret_cast<const FcChar8*>(text.constData());
 }
@@ -97,9 +115,8 @@ public:
     explicit FacesByFamily(const FcFontSet& faces) : faces_(faces) {
         entries_.reserve(std::size_t(faces.nfont) * 2);
         for (int i = 0; i < faces.nfont; ++i) {
-            for (int index = 0; const FcChar8* name = familyAt(faces.fonts[i], index); ++index) {
-                entries_.emplace_back(foldedHash(name), i);
-            }
+            forEachFamily(faces.fonts[i],
+                          [&](const FcChar8* name) { entries_.emplace_back(foldedHash(name), i); });
         }
         std::sort(entries_.begin(), entries_.end());
         entries_.erase(std::unique(entries_.begin(), entries_.end()), entries_.end());
