@@ -373,15 +373,19 @@ def back_to_the_window(program):
     program.wait_until_focused(program.window, "the window after its boxes")
 
 
-def each_box(program, look):
-    """Opens every box of every command in turn and runs look(text, box_window) on it."""
+def each_box(program, look, dismiss=None):
+    """Opens every box of every command in turn and runs look(name, text, box_window) on
+    it, then dismisses it: with dismiss(text, box_window) where given, else with OK."""
     for name in BUTTONS:
         program.click_button(name)
         for text in BOXES_OF[name]:
             box_window = program.wait_for_box(text)
             program.wait_until_focused(box_window, "the box")
             look(name, text, box_window)
-            program.dismiss_box(box_window)
+            if dismiss:
+                dismiss(text, box_window)
+            else:
+                program.dismiss_box(box_window)
         program.wait_until_no_box()
         back_to_the_window(program)
 
@@ -1026,33 +1030,32 @@ def boxes_drawn_title_bars_show_the_whole_title_and_offer_close_alone(run):
     ready(program)
     session = run.session
     window_bar = session.client_rect(program.window).y - session.frame_rect(program.window).y
-    seen = {}
-    for name in BUTTONS:
-        program.click_button(name)
-        for text in BOXES_OF[name]:
-            box_window = program.wait_for_box(text)
-            program.wait_until_focused(box_window, "the box")
-            frame, client = session.frame_rect(box_window), session.client_rect(box_window)
-            shot = still_shot(run, f"box-title-{name}")
-            bar = drawn_title_bar(shot, frame, client)
-            if not window_bar:
-                expect(bar.height == 0, f"the box {text!r} draws a title bar {bar} where its "
-                                        f"window has none (see {shot.path})")
-                program.dismiss_box(box_window)
-                continue
-            runs = ink_runs(title_ink_columns(shot, bar))
-            expect(len(runs) == 2 and runs[1][0] >= bar.width - bar.height,
-                   f"the title bar of the box {text!r} shows {len(runs)} things at columns "
-                   f"{runs} of {bar.width}, not its title and a close button at its right "
-                   f"end alone (see {shot.path})")
-            seen[text] = (shot, bar, runs[0])
-            if len(seen) == 1:
-                bar = drag_title_bar(run, box_window, bar)
-            session.click(*close_button_of(bar).centre())
-            wait_until(lambda: box_window not in program.box_windows(), REPLY_SECONDS,
-                       f"the box {text!r} to close by its close button")
-        program.wait_until_no_box()
-        back_to_the_window(program)
+    seen = {}  # text: the screenshot, the bar in it and the title's columns there
+    closes = {}  # text: the box's close button, where the box stands once looked at
+
+    def look(name, text, box_window):
+        frame, client = session.frame_rect(box_window), session.client_rect(box_window)
+        shot = still_shot(run, f"box-title-{name}")
+        bar = drawn_title_bar(shot, frame, client)
+        if not window_bar:
+            expect(bar.height == 0, f"the box {text!r} draws a title bar {bar} where its "
+                                    f"window has none (see {shot.path})")
+            return
+        runs = ink_runs(title_ink_columns(shot, bar))
+        expect(len(runs) == 2 and runs[1][0] >= bar.width - bar.height,
+               f"the title bar of the box {text!r} shows {len(runs)} things at columns "
+               f"{runs} of {bar.width}, not its title and a close button at its right "
+               f"end alone (see {shot.path})")
+        seen[text] = (shot, bar, runs[0])
+        if len(seen) == 1:
+            bar = drag_title_bar(run, box_window, bar)
+        closes[text] = close_button_of(bar)
+
+    def close_by_its_button(text, box_window):
+        session.click(*closes[text].centre())
+        wait_until(lambda: box_window not in program.box_windows(), REPLY_SECONDS,
+                   f"the box {text!r} to close by its close button")
+    each_box(program, look, close_by_its_button if window_bar else None)
     run_command_by_mouse(program, BUTTONS[0])
     if not window_bar:
         return
