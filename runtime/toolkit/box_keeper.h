@@ -17,8 +17,9 @@ namespace rt::detail {
 // there, box_title_bar.h, but the compositor's keys may still do either). So: whenever
 // the window is activated or restored, the box comes back, raised and active, its OK
 // focused; a box minimised alone comes straight back; and a maximised box goes back to
-// its own size and place. On Wayland the compositor decides whether to grant the toolkit's request for
-// the keyboard (xdg_activation): sway 1.7 and mutter 43 do not grant Qt 6.4's.
+// its own size and place. On Wayland the compositor decides whether to grant the
+// toolkit's request for the keyboard (xdg_activation): sway 1.7 and mutter 43 do not
+// grant Qt 6.4's.
 //
 // The keeper watches the box for as long as both live, and the window only while the box
 // is open (between watchWindow() and stopWatchingWindow()).

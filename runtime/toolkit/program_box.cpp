@@ -49,10 +49,6 @@ void ProgramBox::showEvent(QShowEvent* event) {
     setAttribute(Qt::WA_Moved, false);
 }
 
-} // namespace rt::detail
-
-namespace rt::detail {
-
 // Works around the toolkit's Wayland platform (Qt 6.4): hiding a window destroys its
 // pending frame callback on this thread, while the toolkit's frame-event thread may be
 // handling the compositor's answer to that callback and destroys it as well. Now and then
