@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds Kelvarin as users get it and the plain Qt program beside it, then measures both
-# in one run on private Xvfb displays and prints the figures, in three settings: the
-# fonts this machine has, with Debian's fonts-noto added, and that under GNOME with the
-# toolkit's GTK theme. Options go to the driver:
+# in one run on private Xvfb displays and prints the figures, in four settings: the
+# fonts this machine has, with Debian's fonts-noto added, and each of those under GNOME
+# with the toolkit's GTK theme. Options go to the driver:
 #   ./bench/run.sh [--runs N] [--counted-runs N] [--later-rounds N] [--idle-ms MS]
 # fonts-noto and qt6-gtk-platformtheme are unpacked into build/bench/root, not installed:
 # the machine's own fonts and theme stay as they are for everything else on it.
@@ -58,5 +58,8 @@ run() {
 options=("$@")
 run "the machine's fonts" FONTCONFIG_FILE=/etc/fonts/fonts.conf
 run "with fonts-noto" "FONTCONFIG_FILE=$notoConfig"
+theme="QT_PLUGIN_PATH=$root/usr/lib/x86_64-linux-gnu/qt6/plugins"
+run "the machine's fonts, GNOME, the toolkit's GTK theme" FONTCONFIG_FILE=/etc/fonts/fonts.conf \
+    XDG_CURRENT_DESKTOP=GNOME "$theme"
 run "with fonts-noto, GNOME, the toolkit's GTK theme" "FONTCONFIG_FILE=$notoConfig" \
-    XDG_CURRENT_DESKTOP=GNOME "QT_PLUGIN_PATH=$root/usr/lib/x86_64-linux-gnu/qt6/plugins"
+    XDG_CURRENT_DESKTOP=GNOME "$theme"

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -17,18 +18,35 @@
 #include <vector>
 
 namespace bench {
+namespace {
+
+// The programs' run-time folder and home, made at the first run and gone when the driver
+// ends, with what the programs left there.
+struct RuntimeFolder {
+    RuntimeFolder() {
+        char folder[] = "/tmp/kelvarin-bench-XXXXXX";
+        if (!mkdtemp(folder)) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path = folder;
+    }
+    RuntimeFolder(const RuntimeFolder&) = delete;
+    RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+    ~RuntimeFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+} // namespace
 
 Target::Target(const std::string& program, const std::string& display,
                const std::vector<std::string>& extra, const std::string& callgrindOut) {
     // The same small environment for both programs, so that neither reads a setting of
     // the user's: a display, a private run-time folder and a locale.
-    static const std::string runtimeDir = [] {
-        char folder[] = "/tmp/kelvarin-bench-XXXXXX";
-        if (!mkdtemp(folder)) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        return std::string(folder);
-    }();
+    static const RuntimeFolder runtimeFolder;
+    const std::string& runtimeDir = runtimeFolder.path;
     int fds[2];
     if (pipe(fds) != 0) {
         throw std::runtime_error("pipe failed");

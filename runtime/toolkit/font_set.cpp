@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/toolkit/font_set.h"
 
+#include "runtime/toolkit/font_styles.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHash>
@@ -343,7 +345,8 @@ bool coversLatin(const std::vector<FcPattern*>& faces) {
 
 // Every font the toolkit draws the window, its buttons and the boxes in: the
 // application's, those the platform theme gives the kinds of widget the program shows,
-// and the title font the boxes are measured in.
+// and the title font the boxes are measured in (in bold; the faces kept for each font
+// include its bold ones anyway).
 QList<QFont> fontsShown() {
     QList<QFont> fonts{QApplication::font()};
     for (const char* widgetClass :
@@ -360,13 +363,19 @@ QString escaped(const QString& text) {
     return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&apos;"));
 }
 
+// A family the toolkit will draw the program's texts in, and the fonts it draws in it.
+struct FamilyShown {
+    QString name;
+    QList<QFont> fonts;
+};
+
 // The families the toolkit will draw `fonts` in, found as it finds them: a font's own
 // family where a face carries that name, else the first of the fallbacks the
 // configuration sorts for it. Empty where that cannot be told for every font (no family
 // named, more than one, or faces that lack a Latin letter, digit or sign).
-QStringList familiesShowing(const QList<QFont>& fonts, const FacesByFamily& byFamily) {
-    QStringList families;
-    QSet<QString> looked;
+QList<FamilyShown> familiesShowing(const QList<QFont>& fonts, const FacesByFamily& byFamily) {
+    QList<FamilyShown> families;
+    QHash<QString, QString> found; // by the font's family, style, style hint and pitch
     for (const QFont& font : fonts) {
         if (font.families().size() > 1 || font.family().isEmpty()) {
             return {};
@@ -374,72 +383,119 @@ QStringList familiesShowing(const QList<QFont>& fonts, const FacesByFamily& byFa
         const QString key = font.family() + QChar(0) + QString::number(font.style()) + QChar(0) +
                             QString::number(font.styleHint()) + QChar(0) +
                             QString::number(font.fixedPitch());
-        if (looked.contains(key)) {
-            continue;
-        }
-        looked.insert(key);
-        // The toolkit finds a font by any family name of a face, ignoring case.
-        QByteArray family = font.family().toUtf8();
-        std::vector<FcPattern*> faces = byFamily.naming(family);
-        if (faces.empty()) {
-            family = firstFallback(font, byFamily);
-            if (family.isEmpty()) {
+        auto known = found.constFind(key);
+        if (known == found.constEnd()) {
+            // The toolkit finds a font by any family name of a face, ignoring case.
+            QByteArray family = font.family().toUtf8();
+            std::vector<FcPattern*> faces = byFamily.naming(family);
+            if (faces.empty()) {
+                family = firstFallback(font, byFamily);
+                if (family.isEmpty()) {
+                    return {};
+                }
+                faces = byFamily.naming(family);
+            }
+            if (faces.empty() || !coversLatin(faces)) {
                 return {};
             }
-            faces = byFamily.naming(family);
+            known = found.insert(key, QString::fromUtf8(family));
         }
-        if (faces.empty() || !coversLatin(faces)) {
-            return {};
+        auto shown = std::find_if(families.begin(), families.end(),
+                                  [&](const FamilyShown& f) { return f.name == *known; });
+        if (shown == families.end()) {
+            families.append({*known, {}});
+            shown = std::prev(families.end());
         }
-        const QString name = QString::fromUtf8(family);
-        if (!families.contains(name)) {
-            families << name;
-        }
+        shown->fonts << font;
     }
     return families;
 }
 
-// Narrows the current configuration to the faces it holds of `families`: every rule,
-// setting and choice of the user's stays. False, with every face as before, where that
-// cannot be done exactly.
-bool keepOnlyFacesOf(const QStringList& families, const FacesByFamily& byFamily) {
+// The faces kept of the families shown, and the names the rules accept them by: those
+// the toolkit can choose for each family's fonts (every face of the family, or only its
+// upright ones); and every face of the first family name of each of those (the toolkit
+// files a face under its first name and finds it by the others too).
+struct FacesKept {
+    QSet<std::pair<QByteArray, int>> faces;
+    QStringList wholeFamilies;
+    QStringList uprightFamilies;
+};
+
+FacesKept facesKept(const QList<FamilyShown>& families, const FacesByFamily& byFamily) {
+    FacesKept kept;
+    QStringList named;
+    QStringList pending;
+    auto keep = [&](const std::vector<FcPattern*>& faces) {
+        for (FcPattern* face : faces) {
+            kept.faces.insert(faceKey(face));
+            const QString first = fromUtf8(familyAt(face, 0));
+            if (!named.contains(first, Qt::CaseInsensitive)) {
+                named << first;
+                pending << first;
+            }
+        }
+    };
+    for (const FamilyShown& family : families) {
+        named << family.name;
+    }
+    for (const FamilyShown& family : families) {
+        const std::vector<FcPattern*> faces = byFamily.naming(family.name.toUtf8());
+        const std::vector<FcPattern*> chosen = facesTheToolkitCanChoose(faces, family.fonts);
+        QStringList& keptBy =
+            chosen.size() == faces.size() ? kept.wholeFamilies : kept.uprightFamilies;
+        keptBy << family.name;
+        keep(chosen);
+    }
+    while (!pending.isEmpty()) {
+        const QString family = pending.takeFirst();
+        kept.wholeFamilies << family;
+        keep(byFamily.naming(family.toUtf8()));
+    }
+    return kept;
+}
+
+// The rules that accept only those faces; the user's own stay in force beside them. The
+// configuration tests every installed face against each pattern: one a family.
+QByteArray rulesAccepting(const FacesKept& kept) {
+    auto pattern = [](const QString& family, const QString& more) {
+        return QStringLiteral("<pattern><patelt name=\"family\"><string>") + escaped(family) +
+               QStringLiteral("</string></patelt>") + more + QStringLiteral("</pattern>");
+    };
+    QString rules = QStringLiteral("<?xml version=\"1.0\"?><fontconfig><selectfont><acceptfont>");
+    for (const QString& family : kept.wholeFamilies) {
+        rules += pattern(family, {});
+    }
+    const QString upright =
+        QStringLiteral("<patelt name=\"slant\"><int>%1</int></patelt>").arg(FC_SLANT_ROMAN);
+    for (const QString& family : kept.uprightFamilies) {
+        rules += pattern(family, upright);
+    }
+    rules += QStringLiteral(
+        "</acceptfont><rejectfont><pattern/></rejectfont></selectfont></fontconfig>");
+    return rules.toUtf8();
+}
+
+// Narrows the current configuration to the faces it holds that the toolkit can show
+// `families` in: every rule, setting and choice of the user's stays. False, with every
+// face as before, where that cannot be done exactly.
+bool keepOnlyFacesOf(const QList<FamilyShown>& families, const FacesByFamily& byFamily) {
     FcConfig* config = FcConfigGetCurrent();
     if (families.isEmpty() || !config) {
         return false;
     }
-    // The families, and the first family name of each of their faces: the toolkit files
-    // a face under its first name and finds it by the others too.
-    QStringList accepted = families;
-    QSet<std::pair<QByteArray, int>> kept;
-    for (qsizetype next = 0; next < accepted.size(); ++next) {
-        for (FcPattern* face : byFamily.naming(accepted[next].toUtf8())) {
-            kept.insert(faceKey(face));
-            const QString first = fromUtf8(familyAt(face, 0));
-            if (!accepted.contains(first, Qt::CaseInsensitive)) {
-                accepted << first;
-            }
-        }
-    }
-    QString rules = QStringLiteral("<?xml version=\"1.0\"?><fontconfig><selectfont><acceptfont>");
-    for (const QString& family : accepted) {
-        rules += QStringLiteral("<pattern><patelt name=\"family\"><string>") + escaped(family) +
-                 QStringLiteral("</string></patelt></pattern>");
-    }
-    rules += QStringLiteral(
-        "</acceptfont><rejectfont><pattern/></rejectfont></selectfont></fontconfig>");
-    const QByteArray xml = rules.toUtf8();
+    const FacesKept kept = facesKept(families, byFamily);
+    const QByteArray xml = rulesAccepting(kept);
     bool narrowed =
         FcConfigParseAndLoadFromMemory(config, utf8(xml), FcFalse) && FcConfigBuildFonts(config);
-    // Exactly the faces the configuration held of those families, no more: a face that
-    // the user's own rules rejected, or one of another family that they accept, would
-    // make it another choice.
+    // Exactly the faces kept, no more: a face that the user's own rules rejected, or one
+    // of another family that they accept, would make it another choice.
     if (narrowed) {
         QSet<std::pair<QByteArray, int>> now;
         const FcFontSet* narrowedFaces = installedFaces();
         for (int i = 0; narrowedFaces && i < narrowedFaces->nfont; ++i) {
             now.insert(faceKey(narrowedFaces->fonts[i]));
         }
-        narrowed = now == kept;
+        narrowed = now == kept.faces;
     }
     if (!narrowed) {
         // The configuration as the toolkit would load it, with every face.

@@ -9,8 +9,8 @@ namespace rt::detail {
 
 // After the toolkit has started and before it first draws text (its font database is
 // filled then, with every installed face): narrows the font configuration to the faces
-// of the families the toolkit will show the program's texts in, found as the toolkit
-// finds them, so that its database holds only those. The user's rules and settings stay
+// the toolkit can show the program's texts in, of the families it will show them in,
+// found as the toolkit finds them, so that its database holds only those. The user's rules and settings stay
 // in force, and where the narrowing cannot be done exactly every face stays. True where
 // it narrowed.
 bool keepOnlyTheFontsShown();

@@ -181,6 +181,17 @@ std::string configWithUserRule() {
         "<const>hintfull</const></edit></match>");
 }
 
+// A rule of the user's that rejects the bold face of the family the machine shows texts
+// in. The rules that narrow the set accept faces by family, and a font configuration
+// takes a face that any rule accepts over one that rejects it, so they would bring the
+// face back: the set is left whole instead.
+std::string configRejectingABoldFace() {
+    return userConfig("reject.conf",
+                      "<selectfont><rejectfont><pattern><patelt name=\"family\"><string>"
+                      "DejaVu Sans</string></patelt><patelt name=\"weight\"><const>bold</const>"
+                      "</patelt></pattern></rejectfont></selectfont>");
+}
+
 // A rule that names a file for every pattern: the file outranks the family when the
 // configuration scores faces, so the faces the families name are not the only ones that
 // can come first.
@@ -195,19 +206,25 @@ TEST(FontSet, TheTextsLookTheSameWithOnlyTheFacesOfTheirFamilies) {
         const char* name;
         std::string mode; // "missing": the desktop's font is not installed
         std::string fontConfig;
+        bool narrows = true;
     };
     const Case cases[] = {
         {"the machine's configuration", "", ""},
         {"a desktop font that is not installed", "missing", ""},
         {"a rule of the user's", "", configWithUserRule()},
+        {"a face the user's rules reject", "", configRejectingABoldFace(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Drawn full = drawIn("full" + c.mode, c.fontConfig);
         const Drawn narrowed = drawIn("narrow" + c.mode, c.fontConfig);
         ASSERT_FALSE(full.pixels.isEmpty());
-        EXPECT_TRUE(narrowed.narrowed);
-        EXPECT_LT(narrowed.families, full.families);
+        EXPECT_EQ(narrowed.narrowed, c.narrows);
+        if (c.narrows) {
+            EXPECT_LT(narrowed.families, full.families);
+        } else {
+            EXPECT_EQ(narrowed.families, full.families);
+        }
         EXPECT_TRUE(narrowed.pixels == full.pixels) << "the texts are drawn differently";
     }
     fs::remove_all(userConfigFolder());
