@@ -36,17 +36,37 @@ ProgramBox::ProgramBox(QWidget* parent)
 // the box already stands there, the toolkit moves nothing, and it then tells the window
 // manager no position, which places the box itself, a title bar lower (seen now and then
 // on a busy machine).
+//
+// The box is laid out and sized by then, and its window made but not yet mapped: the
+// server is given its picture for the mapping (picture_at_map.h).
 void ProgramBox::showEvent(QShowEvent* event) {
     const bool centred = !event->spontaneous() && !testAttribute(Qt::WA_Moved);
     QMessageBox::showEvent(event);
-    if (!centred) {
-        return;
+    if (centred) {
+        setGeometry(QRect(pos(), size()));
+        if (QWindow* window = windowHandle()) {
+            window->setGeometry(geometry()); // the window manager is told the box was placed
+        }
+        setAttribute(Qt::WA_Moved, false);
     }
-    setGeometry(QRect(pos(), size()));
-    if (QWindow* window = windowHandle()) {
-        window->setGeometry(geometry()); // the window manager is told the box was placed
+    if (!event->spontaneous()) {
+        pictureAtMap_.give(*this);
     }
-    setAttribute(Qt::WA_Moved, false);
+}
+
+// A kept box is shown again as it was, unless its looks change.
+void ProgramBox::changeEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+        pictureAtMap_.forget();
+        break;
+    default:
+        break;
+    }
+    QMessageBox::changeEvent(event);
 }
 
 // Works around the toolkit's Wayland platform (Qt 6.4): hiding a window destroys its

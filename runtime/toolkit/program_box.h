@@ -2,6 +2,8 @@
 // The program's message box widget, shown again for each box of its window.
 #pragma once
 
+#include "runtime/toolkit/picture_at_map.h"
+
 #include <QMessageBox>
 #include <QTimer>
 
@@ -27,6 +29,7 @@ public:
     void done(int result) override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -36,6 +39,7 @@ private:
     bool dismissAfterFrame_;
     std::optional<int> pendingResult_;
     QTimer dismissDeadline_;
+    PictureAtMap pictureAtMap_;
 };
 
 } // namespace rt::detail
