@@ -111,11 +111,15 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char number[16] = {};
-        const ssize_t got = read(fds[0], number, sizeof number - 1);
+        // The number and the line's end may come in writes of their own.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
         close(fds[0]);
-        if (got > 0) {
-            display_ = ":" + std::string(number, static_cast<std::size_t>(got - 1));
+        if (!number.empty() && c == '\n') {
+            display_ = ":" + number;
         }
     }
     ~PrivateXServer() {
