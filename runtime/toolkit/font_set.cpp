@@ -345,8 +345,8 @@ bool coversLatin(const std::vector<FcPattern*>& faces) {
 
 // Every font the toolkit draws the window, its buttons and the boxes in: the
 // application's, those the platform theme gives the kinds of widget the program shows,
-// and the title font the boxes are measured in (in bold; the faces kept for each font
-// include its bold ones anyway).
+// and the title font the boxes are measured in (in bold, a weight of the same upright
+// faces).
 QList<QFont> fontsShown() {
     QList<QFont> fonts{QApplication::font()};
     for (const char* widgetClass :
@@ -363,9 +363,11 @@ QString escaped(const QString& text) {
     return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&apos;"));
 }
 
-// A family the toolkit will draw the program's texts in, and the fonts it draws in it.
+// A family the toolkit will draw the program's texts in, its faces, and the fonts it
+// draws in it.
 struct FamilyShown {
     QString name;
+    std::vector<FcPattern*> faces;
     QList<QFont> fonts;
 };
 
@@ -375,7 +377,7 @@ struct FamilyShown {
 // named, more than one, or faces that lack a Latin letter, digit or sign).
 QList<FamilyShown> familiesShowing(const QList<QFont>& fonts, const FacesByFamily& byFamily) {
     QList<FamilyShown> families;
-    QHash<QString, QString> found; // by the font's family, style, style hint and pitch
+    QHash<QString, qsizetype> found; // by the font's family, style, style hint and pitch
     for (const QFont& font : fonts) {
         if (font.families().size() > 1 || font.family().isEmpty()) {
             return {};
@@ -398,15 +400,16 @@ QList<FamilyShown> familiesShowing(const QList<QFont>& fonts, const FacesByFamil
             if (faces.empty() || !coversLatin(faces)) {
                 return {};
             }
-            known = found.insert(key, QString::fromUtf8(family));
+            const QString name = QString::fromUtf8(family);
+            auto shown = std::find_if(families.cbegin(), families.cend(),
+                                      [&](const FamilyShown& f) { return f.name == name; });
+            if (shown == families.cend()) {
+                families.append({name, std::move(faces), {}});
+                shown = std::prev(families.cend());
+            }
+            known = found.insert(key, shown - families.cbegin());
         }
-        auto shown = std::find_if(families.begin(), families.end(),
-                                  [&](const FamilyShown& f) { return f.name == *known; });
-        if (shown == families.end()) {
-            families.append({*known, {}});
-            shown = std::prev(families.end());
-        }
-        shown->fonts << font;
+        families[*known].fonts << font;
     }
     return families;
 }
@@ -439,10 +442,9 @@ FacesKept facesKept(const QList<FamilyShown>& families, const FacesByFamily& byF
         named << family.name;
     }
     for (const FamilyShown& family : families) {
-        const std::vector<FcPattern*> faces = byFamily.naming(family.name.toUtf8());
-        const std::vector<FcPattern*> chosen = facesTheToolkitCanChoose(faces, family.fonts);
+        const std::vector<FcPattern*> chosen = facesTheToolkitCanChoose(family.faces, family.fonts);
         QStringList& keptBy =
-            chosen.size() == faces.size() ? kept.wholeFamilies : kept.uprightFamilies;
+            chosen.size() == family.faces.size() ? kept.wholeFamilies : kept.uprightFamilies;
         keptBy << family.name;
         keep(chosen);
     }

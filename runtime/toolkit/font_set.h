@@ -10,9 +10,9 @@ namespace rt::detail {
 // After the toolkit has started and before it first draws text (its font database is
 // filled then, with every installed face): narrows the font configuration to the faces
 // the toolkit can show the program's texts in, of the families it will show them in,
-// found as the toolkit finds them, so that its database holds only those. The user's rules and settings stay
-// in force, and where the narrowing cannot be done exactly every face stays. True where
-// it narrowed.
+// found as the toolkit finds them, so that its database holds only those. The user's
+// rules and settings stay in force, and where the narrowing cannot be done exactly every
+// face stays. True where it narrowed.
 bool keepOnlyTheFontsShown();
 
 // The family the toolkit draws `font` in when no installed face carries its family: the
