@@ -28,10 +28,13 @@ void quietly(xcb_connection_t* connection, xcb_void_cookie_t cookie) {
     xcb_discard_reply(connection, cookie.sequence);
 }
 
+// The depth of a window, and of its picture, that holds the toolkit's 32-bit RGB pixels.
+constexpr std::uint8_t rgbDepth = 24;
+
 // Whether an opaque window of the first screen takes the toolkit's 32-bit RGB pixels as
 // they are: 24 bits deep, 32 bits a pixel, red, green and blue where the image has them,
 // in this machine's byte order.
-bool takesRgb32(xcb_connection_t* connection, std::uint8_t& depth) {
+bool takesRgb32(xcb_connection_t* connection) {
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const bool littleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
     if (setup->image_byte_order !=
@@ -39,13 +42,13 @@ bool takesRgb32(xcb_connection_t* connection, std::uint8_t& depth) {
         return false;
     }
     const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
-    if (screen == nullptr || screen->root_depth != 24) {
+    if (screen == nullptr || screen->root_depth != rgbDepth) {
         return false;
     }
     bool thirtyTwoBits = false;
     for (auto format = xcb_setup_pixmap_formats_iterator(setup); format.rem;
          xcb_format_next(&format)) {
-        if (format.data->depth == 24) {
+        if (format.data->depth == rgbDepth) {
             thirtyTwoBits = format.data->bits_per_pixel == 32 && format.data->scanline_pad == 32;
         }
     }
@@ -54,7 +57,6 @@ bool takesRgb32(xcb_connection_t* connection, std::uint8_t& depth) {
         for (auto visual = xcb_depth_visuals_iterator(depths.data); visual.rem;
              xcb_visualtype_next(&visual)) {
             if (visual.data->visual_id == screen->root_visual) {
-                depth = screen->root_depth;
                 return thirtyTwoBits && visual.data->red_mask == 0xFF0000 &&
                        visual.data->green_mask == 0xFF00 && visual.data->blue_mask == 0xFF;
             }
@@ -64,8 +66,7 @@ bool takesRgb32(xcb_connection_t* connection, std::uint8_t& depth) {
 }
 
 // Sends the image to the pixmap in bands of rows, each within the server's largest request.
-void upload(xcb_connection_t* connection, xcb_pixmap_t pixmap, std::uint8_t depth,
-            const QImage& image) {
+void upload(xcb_connection_t* connection, xcb_pixmap_t pixmap, const QImage& image) {
     const xcb_gcontext_t gc = xcb_generate_id(connection);
     quietly(connection, xcb_create_gc_checked(connection, gc, pixmap, 0, nullptr));
     constexpr std::uint32_t requestHeaderBytes = 24;
@@ -75,13 +76,12 @@ void upload(xcb_connection_t* connection, xcb_pixmap_t pixmap, std::uint8_t dept
         std::max<std::uint32_t>(1, (largestRequest - requestHeaderBytes) / rowBytes));
     for (int top = 0; top < image.height(); top += bandRows) {
         const int rows = std::min(bandRows, image.height() - top);
-        quietly(connection,
-                xcb_put_image_checked(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc,
-                                      static_cast<std::uint16_t>(image.width()),
-                                      static_cast<std::uint16_t>(rows), 0,
-                                      static_cast<std::int16_t>(top), 0, depth,
-                                      rowBytes * static_cast<std::uint32_t>(rows),
-                                      image.constScanLine(top)));
+        quietly(connection, xcb_put_image_checked(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc,
+                                                  static_cast<std::uint16_t>(image.width()),
+                                                  static_cast<std::uint16_t>(rows), 0,
+                                                  static_cast<std::int16_t>(top), 0, rgbDepth,
+                                                  rowBytes * static_cast<std::uint32_t>(rows),
+                                                  image.constScanLine(top)));
     }
     quietly(connection, xcb_free_gc_checked(connection, gc));
 }
@@ -103,9 +103,8 @@ void PictureAtMap::forget() {
 void PictureAtMap::give(QWidget& widget) {
     xcb_connection_t* connection = x11Connection();
     QWindow* window = widget.windowHandle();
-    std::uint8_t depth = 0;
     if (connection == nullptr || window == nullptr || window->format().hasAlpha() ||
-        !takesRgb32(connection, depth)) {
+        !takesRgb32(connection)) {
         return;
     }
     const qreal ratio = widget.devicePixelRatioF();
@@ -121,11 +120,10 @@ void PictureAtMap::give(QWidget& widget) {
         widget.render(&image);
         pixmap_ = xcb_generate_id(connection);
         size_ = pixels;
-        quietly(connection, xcb_create_pixmap_checked(
-                                connection, depth, pixmap_, windowId,
-                                static_cast<std::uint16_t>(pixels.width()),
-                                static_cast<std::uint16_t>(pixels.height())));
-        upload(connection, pixmap_, depth, image);
+        quietly(connection, xcb_create_pixmap_checked(connection, rgbDepth, pixmap_, windowId,
+                                                      static_cast<std::uint16_t>(pixels.width()),
+                                                      static_cast<std::uint16_t>(pixels.height())));
+        upload(connection, pixmap_, image);
     }
     const std::uint32_t background = pixmap_;
     quietly(connection, xcb_change_window_attributes_checked(connection, windowId,
