@@ -189,9 +189,22 @@ void FormWindow::changeEvent(QEvent* event) {
 // same, and the window, its box and the program go: open a box under sway and send
 // `swaymsg '[app_id=invalid.kelvarin.Kelvarin] kill'`. Once the box is dismissed the
 // window closes as usual.
+//
+// The window closes, and the program ends, once the toolkit is done with the window's
+// last frame (after_last_frame.h).
 void FormWindow::closeEvent(QCloseEvent* event) {
     if (RunningHandler::window()) {
         event->ignore();
+        return;
+    }
+    if (!lastFrameDone_ && framesPacedByCallbacks() && windowHandle() != nullptr &&
+        isVisible()) {
+        event->ignore();
+        afterLastFrame_.start(*windowHandle(), [this] {
+            lastFrameDone_ = true;
+            close();
+            lastFrameDone_ = false;
+        });
         return;
     }
     QWidget::closeEvent(event);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/form.h"
+#include "runtime/toolkit/after_last_frame.h"
 
 #include <QImage>
 #include <QWidget>
@@ -69,6 +70,8 @@ private:
     Colour drawingColour_ = 0; // black, the toolkit's usual pen
     QImage surface_;
     std::unique_ptr<WindowBoxes> boxes_;
+    AfterLastFrame afterLastFrame_;
+    bool lastFrameDone_ = false; // the close that follows the wait goes through
 };
 
 } // namespace rt::detail

@@ -1,30 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/toolkit/program_box.h"
 
-#include <QGuiApplication>
-#include <QLatin1String>
 #include <QShowEvent>
 #include <QWindow>
 
 namespace rt::detail {
-namespace {
-
-// A compositor that sends no more frames for the box (the toolkit itself gives up on a
-// frame after 100 ms) is waited for no longer than this.
-constexpr int dismissWaitMilliseconds = 250;
-
-bool framesPacedByCallbacks() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-} // namespace
 
 ProgramBox::ProgramBox(QWidget* parent)
-    : QMessageBox(parent), dismissAfterFrame_(framesPacedByCallbacks()) {
-    dismissDeadline_.setSingleShot(true);
-    dismissDeadline_.setInterval(dismissWaitMilliseconds);
-    connect(&dismissDeadline_, &QTimer::timeout, this, &ProgramBox::finishDismissal);
-}
+    : QMessageBox(parent), dismissAfterFrame_(framesPacedByCallbacks()) {}
 
 // As a dialog is shown, the toolkit centres it over its window in its show event, by
 // where its frame goes, unless the program has placed it. A box never shown has no frame
@@ -69,47 +52,15 @@ void ProgramBox::changeEvent(QEvent* event) {
     QMessageBox::changeEvent(event);
 }
 
-// Works around the toolkit's Wayland platform (Qt 6.4): hiding a window destroys its
-// pending frame callback on this thread, while the toolkit's frame-event thread may be
-// handling the compositor's answer to that callback and destroys it as well. Now and then
-// a box dismissed right after its OK button was drawn pressed aborted the program in
-// wl_proxy_unref ("proxy->refcount > 0"), after "QWaitCondition::wakeAll(): mutex lock
-// failure". So a dismissal waits for the box's next update request, which the toolkit
-// delivers only once no frame callback is pending, and the box goes then.
+// A dismissed box goes once the toolkit is done with its last frame (after_last_frame.h).
 void ProgramBox::done(int result) {
     QWindow* window = windowHandle();
     if (!dismissAfterFrame_ || window == nullptr || !isVisible()) {
         QMessageBox::done(result);
         return;
     }
-    if (pendingResult_) {
-        return; // dismissed already: it goes at the next frame, as first asked
-    }
-    pendingResult_ = result;
-    window->installEventFilter(this);
-    window->requestUpdate();
-    dismissDeadline_.start();
-}
-
-bool ProgramBox::eventFilter(QObject* watched, QEvent* event) {
-    if (pendingResult_ && watched == windowHandle() && event->type() == QEvent::UpdateRequest) {
-        finishDismissal();
-        return true; // the box goes: nothing more is drawn in it
-    }
-    return QMessageBox::eventFilter(watched, event);
-}
-
-void ProgramBox::finishDismissal() {
-    if (!pendingResult_) {
-        return;
-    }
-    const int result = *pendingResult_;
-    pendingResult_.reset();
-    dismissDeadline_.stop();
-    if (QWindow* window = windowHandle()) {
-        window->removeEventFilter(this);
-    }
-    QMessageBox::done(result);
+    // Dismissed again while it waits: it goes as first asked.
+    afterLastFrame_.start(*window, [this, result] { QMessageBox::done(result); });
 }
 
 } // namespace rt::detail

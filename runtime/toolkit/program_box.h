@@ -2,12 +2,10 @@
 // The program's message box widget, shown again for each box of its window.
 #pragma once
 
+#include "runtime/toolkit/after_last_frame.h"
 #include "runtime/toolkit/picture_at_map.h"
 
 #include <QMessageBox>
-#include <QTimer>
-
-#include <optional>
 
 namespace rt::detail {
 
@@ -22,23 +20,19 @@ public:
     // or not) meet a box that is not open; showing the box again makes it anew.
     void releaseWindow() { destroy(); }
 
-    // Whether a dismissal waits until the window system is done with the box's last
-    // frame (see the .cpp): on where the toolkit paces drawing by frame callbacks.
+    // Whether a dismissal waits until the toolkit is done with the box's last frame: where
+    // it paces drawing by frame callbacks.
     void setDismissAfterFrame(bool wait) { dismissAfterFrame_ = wait; }
 
     void done(int result) override;
 
 protected:
     void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void finishDismissal();
-
     bool dismissAfterFrame_;
-    std::optional<int> pendingResult_;
-    QTimer dismissDeadline_;
+    AfterLastFrame afterLastFrame_;
     PictureAtMap pictureAtMap_;
 };
 

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// A window of the program's (a dismissed box, the closed main window) goes only once the
+// toolkit is done with its last frame.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+
+namespace rt::detail {
+
+// Whether the toolkit paces drawing by the compositor's frame callbacks, which it answers
+// on a thread of its own: on Wayland.
+bool framesPacedByCallbacks();
+
+// Works around the toolkit's Wayland platform (Qt 6.4; Qt 6.8 narrows the gap but keeps
+// it): the compositor's answer to a window's frame callback is handled on the toolkit's
+// frame thread, which queues the window's next update request and only then lets go of
+// the window's frame lock. A window hidden and destroyed on this thread in between is
+// freed under that thread: "QMutex: destroying locked mutex", then a corrupted heap or a
+// hung frame thread (seen under mutter on a busy machine, after a box was dismissed and
+// as the window was closed). So the window goes at its next update request, which comes
+// once no frame callback is pending and is not drawn on, and only after this thread has
+// taken the frame lock once more.
+class AfterLastFrame final : public QObject {
+public:
+    AfterLastFrame();
+
+    // Runs `then` once `window` has no frame in flight, or after a deadline where the
+    // compositor answers no more frames; a call while one waits is dropped.
+    void start(QWindow& window, std::function<void()> then);
+    bool waiting() const { return static_cast<bool>(then_); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void finish();
+
+    QPointer<QWindow> window_;
+    std::function<void()> then_;
+    QTimer deadline_;
+};
+
+} // namespace rt::detail

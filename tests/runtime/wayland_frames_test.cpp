@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+// On a Wayland compositor of its own (mutter, headless): a box dismissed and a window
+// closed as the compositor's answer to their last frame is being handled on the
+// toolkit's frame thread go only once that thread is done with them. That thread is held
+// up in the middle of its handling here, as a busy machine holds it now and then.
+#include "runtime/form.h"
+#include "runtime/toolkit/form_window.h"
+#include "runtime/toolkit/program_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QStringList>
+#include <QTest>
+#include <QWindow>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <pthread.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// The toolkit's Wayland event threads, by the name the toolkit gives them (cut to the
+// fifteen characters a thread name has).
+constexpr const char* eventThreadName = "WaylandEventThr";
+constexpr auto heldFor = std::chrono::milliseconds(150);
+
+std::atomic<bool> holdFrameThread{false};
+std::atomic<bool> frameThreadHeld{false};
+
+bool onEventThread() {
+    char name[16] = {};
+    return pthread_getname_np(pthread_self(), name, sizeof name) == 0 &&
+           std::strcmp(name, eventThreadName) == 0;
+}
+
+} // namespace
+
+// The frame thread wakes whoever waits for a window's frame with a broadcast, while it
+// holds that window's frame lock, after it has queued the window's next update request.
+// Here it is held there for a while, once it is asked to be.
+extern "C" int pthread_cond_broadcast(pthread_cond_t* condition) {
+    using Broadcast = int (*)(pthread_cond_t*);
+    static const auto next =
+        reinterpret_cast<Broadcast>(dlvsym(RTLD_NEXT, "pthread_cond_broadcast", "GLIBC_2.3.2"));
+    if (holdFrameThread.load() && onEventThread()) {
+        frameThreadHeld = true;
+        std::this_thread::sleep_for(heldFor);
+        frameThreadHeld = false;
+    }
+    return next(condition);
+}
+
+namespace {
+
+QStringList toolkitWarnings;
+QMutex warningsLock;
+
+void recordWarning(QtMsgType, const QMessageLogContext&, const QString& message) {
+    const QMutexLocker locker(&warningsLock);
+    toolkitWarnings << message;
+}
+
+QStringList warningsSeen() {
+    const QMutexLocker locker(&warningsLock);
+    return toolkitWarnings;
+}
+
+bool waitFor(const std::function<bool()>& done, int milliseconds = 5000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return done();
+}
+
+// What the frame thread does once it is let go: nothing more of the window it held.
+void letTheFrameThreadFinish() {
+    holdFrameThread = false;
+    std::this_thread::sleep_for(heldFor * 2);
+    QCoreApplication::processEvents();
+}
+
+class WaylandFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QMutexLocker locker(&warningsLock);
+        toolkitWarnings.clear();
+    }
+    void TearDown() override { holdFrameThread = false; }
+};
+
+TEST_F(WaylandFrames, ABoxDismissedBeforeItsLastFrameIsAnsweredGoesAfterTheFrameThread) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        rt::detail::ProgramBox box(nullptr);
+        box.setText(QStringLiteral("Conversion of 12 lb gives 5.44 kg"));
+        box.setStandardButtons(QMessageBox::Ok);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        waitFor([] { return false; }, 100); // the first frames answered
+        holdFrameThread = true;
+        box.repaint(); // a frame the compositor has still to answer
+        box.done(QMessageBox::Ok);
+        ASSERT_TRUE(waitFor([&] { return !box.isVisible(); }));
+        box.releaseWindow(); // as the program does once the box is dismissed
+        letTheFrameThreadFinish();
+        EXPECT_EQ(warningsSeen().join(u'\n').toStdString(), "");
+    }
+}
+
+TEST_F(WaylandFrames, AWindowClosedAsItsLastFrameIsAnsweredClosesAfterTheFrameThread) {
+    const rt::FormLayout layout{"frmFrames", u"Frames", 3000, 1500};
+    auto window = std::make_unique<rt::detail::FormWindow>(layout);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    waitFor([] { return false; }, 100);
+    holdFrameThread = true;
+    window->repaint();
+    ASSERT_TRUE(waitFor([] { return frameThreadHeld.load(); }))
+        << "the compositor never answered the window's frame";
+    window->close(); // as the compositor asks, while the frame thread has the window
+    ASSERT_TRUE(waitFor([&] { return !window->isVisible(); }));
+    window.reset(); // as the program ends once its window has closed
+    letTheFrameThreadFinish();
+    EXPECT_EQ(warningsSeen().join(u'\n').toStdString(), "");
+}
+
+// Mutter as a headless Wayland compositor with one virtual screen, on a session bus and
+// in a runtime directory of its own, taken down with everything it started.
+class PrivateCompositor {
+public:
+    static constexpr const char* socketName = "kelvarin-frames";
+
+    PrivateCompositor() {
+        char dir[] = "/tmp/kelvarin-frames-XXXXXX";
+        if (mkdtemp(dir) == nullptr) {
+            return;
+        }
+        runtimeDir_ = dir;
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            const int quiet = open("/dev/null", O_WRONLY); // its notes on what it lacks
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            execlp("dbus-run-session", "dbus-run-session", "--", "mutter", "--headless",
+                   "--wayland", "--no-x11", "--virtual-monitor", "640x480",
+                   (std::string("--wayland-display=") + socketName).c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        setpgid(pid_, pid_);
+        const std::string socket = runtimeDir_ + "/" + socketName;
+        struct stat seen {};
+        for (int tries = 0; tries < 400 && stat(socket.c_str(), &seen) != 0; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        started_ = stat(socket.c_str(), &seen) == 0;
+    }
+    ~PrivateCompositor() {
+        if (pid_ > 0) {
+            kill(-pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (!runtimeDir_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(runtimeDir_, ignored);
+        }
+    }
+    bool started() const { return started_; }
+    const std::string& runtimeDir() const { return runtimeDir_; }
+
+private:
+    pid_t pid_ = -1;
+    bool started_ = false;
+    std::string runtimeDir_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) {
+        return RUN_ALL_TESTS();
+    }
+    auto compositor = std::make_unique<PrivateCompositor>();
+    if (!compositor->started()) {
+        std::fprintf(stderr, "mutter did not start\n");
+        return 1;
+    }
+    setenv("XDG_RUNTIME_DIR", compositor->runtimeDir().c_str(), 1);
+    setenv("WAYLAND_DISPLAY", PrivateCompositor::socketName, 1);
+    setenv("QT_QPA_PLATFORM", "wayland", 1);
+    unsetenv("DISPLAY");
+    QApplication application(argc, argv);
+    qInstallMessageHandler(recordWarning);
+    const int failed = RUN_ALL_TESTS();
+    // Ends as the program does, without the toolkit's teardown, whose leftovers (its
+    // requests for the keyboard on Wayland among them) the leak checker would report.
+    compositor.reset();
+    std::fflush(nullptr);
+    std::_Exit(failed);
+}
