@@ -27,11 +27,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <pthread.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -145,19 +143,22 @@ TEST_F(WaylandFrames, AWindowClosedAsItsLastFrameIsAnsweredClosesAfterTheFrameTh
 }
 
 // Mutter as a headless Wayland compositor with one virtual screen, on a session bus and
-// in a runtime directory of its own, taken down with everything it started.
+// in a runtime directory of its own. It goes with the test, however the test ends: a
+// process of its own waits for the test to end (its end of a pipe closes) and then takes
+// the compositor down, with everything it started, and the directory.
 class PrivateCompositor {
 public:
     static constexpr const char* socketName = "kelvarin-frames";
 
     PrivateCompositor() {
         char dir[] = "/tmp/kelvarin-frames-XXXXXX";
-        if (mkdtemp(dir) == nullptr) {
+        int lifeline[2];
+        if (mkdtemp(dir) == nullptr || pipe2(lifeline, O_CLOEXEC) != 0) {
             return;
         }
         runtimeDir_ = dir;
-        pid_ = fork();
-        if (pid_ == 0) {
+        const pid_t compositor = fork();
+        if (compositor == 0) {
             setpgid(0, 0);
             const int quiet = open("/dev/null", O_WRONLY); // its notes on what it lacks
             dup2(quiet, STDOUT_FILENO);
@@ -171,7 +172,21 @@ public:
                    static_cast<char*>(nullptr));
             _exit(127);
         }
-        setpgid(pid_, pid_);
+        setpgid(compositor, compositor);
+        if (fork() == 0) {
+            close(lifeline[1]);
+            char ignored = 0;
+            while (read(lifeline[0], &ignored, 1) > 0) {
+            }
+            kill(-compositor, SIGTERM);
+            for (int tries = 0; tries < 100 && kill(-compositor, 0) == 0; ++tries) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            std::error_code kept;
+            std::filesystem::remove_all(runtimeDir_, kept);
+            _exit(0);
+        }
+        close(lifeline[0]); // the other end stays open until the test ends
         const std::string socket = runtimeDir_ + "/" + socketName;
         struct stat seen {};
         for (int tries = 0; tries < 400 && stat(socket.c_str(), &seen) != 0; ++tries) {
@@ -179,21 +194,10 @@ public:
         }
         started_ = stat(socket.c_str(), &seen) == 0;
     }
-    ~PrivateCompositor() {
-        if (pid_ > 0) {
-            kill(-pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (!runtimeDir_.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(runtimeDir_, ignored);
-        }
-    }
     bool started() const { return started_; }
     const std::string& runtimeDir() const { return runtimeDir_; }
 
 private:
-    pid_t pid_ = -1;
     bool started_ = false;
     std::string runtimeDir_;
 };
@@ -205,12 +209,12 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
-    auto compositor = std::make_unique<PrivateCompositor>();
-    if (!compositor->started()) {
+    const PrivateCompositor compositor;
+    if (!compositor.started()) {
         std::fprintf(stderr, "mutter did not start\n");
         return 1;
     }
-    setenv("XDG_RUNTIME_DIR", compositor->runtimeDir().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", compositor.runtimeDir().c_str(), 1);
     setenv("WAYLAND_DISPLAY", PrivateCompositor::socketName, 1);
     setenv("QT_QPA_PLATFORM", "wayland", 1);
     unsetenv("DISPLAY");
@@ -219,7 +223,6 @@ int main(int argc, char** argv) {
     const int failed = RUN_ALL_TESTS();
     // Ends as the program does, without the toolkit's teardown, whose leftovers (its
     // requests for the keyboard on Wayland among them) the leak checker would report.
-    compositor.reset();
     std::fflush(nullptr);
     std::_Exit(failed);
 }
