@@ -10,9 +10,11 @@
 namespace rt::detail {
 namespace {
 
-// A compositor that answers no more frames for the window (the toolkit itself gives up
-// on a frame after 100 ms) is waited for no longer than this.
-constexpr int deadlineMilliseconds = 250;
+// A compositor that answers no more frames for the window is waited for no longer than
+// this. The toolkit gives up on a frame after 100 ms, and an answer that comes later
+// brings the update request only with the answer to the next frame, which a busy
+// machine may take some hundreds of milliseconds to give.
+constexpr int deadlineMilliseconds = 1000;
 
 } // namespace
 

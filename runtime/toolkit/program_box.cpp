@@ -34,6 +34,9 @@ void ProgramBox::showEvent(QShowEvent* event) {
     }
     if (!event->spontaneous()) {
         pictureAtMap_.give(*this);
+        if (dismissAfterFrame_ && windowHandle() != nullptr) {
+            windowHandle()->installEventFilter(this); // for its close, made anew each time
+        }
     }
 }
 
@@ -53,14 +56,24 @@ void ProgramBox::changeEvent(QEvent* event) {
 }
 
 // A dismissed box goes once the toolkit is done with its last frame (after_last_frame.h).
-void ProgramBox::done(int result) {
-    QWindow* window = windowHandle();
-    if (!dismissAfterFrame_ || window == nullptr || !isVisible()) {
-        QMessageBox::done(result);
-        return;
+// However it is dismissed (OK, Return, Escape, its close button, the compositor), the
+// toolkit closes the box's window, and destroys it on the spot; the box's window is
+// closed by hiding the box instead, once the frame thread has let go of it, and is
+// destroyed as the box is released.
+bool ProgramBox::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && watched == windowHandle() && dismissAfterFrame_ &&
+        isVisible()) {
+        afterLastFrame_.start(*windowHandle(), [this] { hide(); });
+        return true;
     }
-    // Dismissed again while it waits: it goes as first asked.
-    afterLastFrame_.start(*window, [this, result] { QMessageBox::done(result); });
+    return QMessageBox::eventFilter(watched, event);
+}
+
+void ProgramBox::done(int result) {
+    if (afterLastFrame_.waiting()) {
+        return; // dismissed already: it goes as first asked
+    }
+    QMessageBox::done(result);
 }
 
 } // namespace rt::detail

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMutex>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <QWindow>
@@ -106,7 +107,7 @@ protected:
     void TearDown() override { holdFrameThread = false; }
 };
 
-TEST_F(WaylandFrames, ABoxDismissedBeforeItsLastFrameIsAnsweredGoesAfterTheFrameThread) {
+TEST_F(WaylandFrames, ABoxDismissedAsItsLastFrameIsAnsweredGoesAfterTheFrameThread) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         rt::detail::ProgramBox box(nullptr);
@@ -116,8 +117,10 @@ TEST_F(WaylandFrames, ABoxDismissedBeforeItsLastFrameIsAnsweredGoesAfterTheFrame
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
         waitFor([] { return false; }, 100); // the first frames answered
         holdFrameThread = true;
-        box.repaint(); // a frame the compositor has still to answer
-        box.done(QMessageBox::Ok);
+        box.repaint();
+        ASSERT_TRUE(waitFor([] { return frameThreadHeld.load(); }))
+            << "the compositor never answered the box's frame";
+        box.button(QMessageBox::Ok)->click(); // while the frame thread has the box
         ASSERT_TRUE(waitFor([&] { return !box.isVisible(); }));
         box.releaseWindow(); // as the program does once the box is dismissed
         letTheFrameThreadFinish();
