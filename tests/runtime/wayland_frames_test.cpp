@@ -23,7 +23,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -36,30 +35,27 @@
 
 namespace {
 
-// The toolkit's Wayland event threads, by the name the toolkit gives them (cut to the
-// fifteen characters a thread name has).
-constexpr const char* eventThreadName = "WaylandEventThr";
 constexpr auto heldFor = std::chrono::milliseconds(150);
 
 std::atomic<bool> holdFrameThread{false};
 std::atomic<bool> frameThreadHeld{false};
+const pthread_t mainThread = pthread_self(); // the test's statics are made on it
 
-bool onEventThread() {
-    char name[16] = {};
-    return pthread_getname_np(pthread_self(), name, sizeof name) == 0 &&
-           std::strcmp(name, eventThreadName) == 0;
-}
+// The toolkit's frame thread is one of its threads beside the main one; holding the
+// others (its other Wayland thread, the bus's) for a moment changes nothing here.
+bool besideTheMainThread() { return pthread_equal(pthread_self(), mainThread) == 0; }
 
 } // namespace
 
 // The frame thread wakes whoever waits for a window's frame with a broadcast, while it
 // holds that window's frame lock, after it has queued the window's next update request.
-// Here it is held there for a while, once it is asked to be.
+// Here it is held there for a while, each time, from when the test asks for it until the
+// test has seen it held once.
 extern "C" int pthread_cond_broadcast(pthread_cond_t* condition) {
     using Broadcast = int (*)(pthread_cond_t*);
     static const auto next =
         reinterpret_cast<Broadcast>(dlvsym(RTLD_NEXT, "pthread_cond_broadcast", "GLIBC_2.3.2"));
-    if (holdFrameThread.load() && onEventThread()) {
+    if (holdFrameThread.load() && besideTheMainThread()) {
         frameThreadHeld = true;
         std::this_thread::sleep_for(heldFor);
         frameThreadHeld = false;
@@ -91,6 +87,15 @@ bool waitFor(const std::function<bool()>& done, int milliseconds = 5000) {
     return done();
 }
 
+// Whether the frame thread is held now; no later broadcast is held once it has been seen.
+bool frameThreadCaught() {
+    if (!frameThreadHeld.load()) {
+        return false;
+    }
+    holdFrameThread = false;
+    return true;
+}
+
 // What the frame thread does once it is let go: nothing more of the window it held.
 void letTheFrameThreadFinish() {
     holdFrameThread = false;
@@ -107,21 +112,35 @@ protected:
     void TearDown() override { holdFrameThread = false; }
 };
 
+// The two moments of a dismissal: with the window's last frame still unanswered (its
+// answer is then held), and while the answer is held.
+struct Moment {
+    const char* name;
+    bool whileHeld;
+};
+const Moment moments[] = {{"before the answer", false}, {"while the answer is handled", true}};
+
+// Draws a frame of `widget`, and `dismiss`es it at `moment`.
+void dismissAt(const Moment& moment, QWidget& widget, const std::function<void()>& dismiss) {
+    waitFor([] { return false; }, 100); // the frames before answered
+    holdFrameThread = true;
+    widget.repaint();
+    if (moment.whileHeld) {
+        ASSERT_TRUE(waitFor(frameThreadCaught)) << "the compositor never answered the frame";
+    }
+    dismiss();
+    ASSERT_TRUE(waitFor([&] { return !widget.isVisible(); }));
+}
+
 TEST_F(WaylandFrames, ABoxDismissedAsItsLastFrameIsAnsweredGoesAfterTheFrameThread) {
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
         rt::detail::ProgramBox box(nullptr);
         box.setText(QStringLiteral("Conversion of 12 lb gives 5.44 kg"));
         box.setStandardButtons(QMessageBox::Ok);
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-        waitFor([] { return false; }, 100); // the first frames answered
-        holdFrameThread = true;
-        box.repaint();
-        ASSERT_TRUE(waitFor([] { return frameThreadHeld.load(); }))
-            << "the compositor never answered the box's frame";
-        box.button(QMessageBox::Ok)->click(); // while the frame thread has the box
-        ASSERT_TRUE(waitFor([&] { return !box.isVisible(); }));
+        dismissAt(moment, box, [&] { box.button(QMessageBox::Ok)->click(); });
         box.releaseWindow(); // as the program does once the box is dismissed
         letTheFrameThreadFinish();
         EXPECT_EQ(warningsSeen().join(u'\n').toStdString(), "");
@@ -129,20 +148,17 @@ TEST_F(WaylandFrames, ABoxDismissedAsItsLastFrameIsAnsweredGoesAfterTheFrameThre
 }
 
 TEST_F(WaylandFrames, AWindowClosedAsItsLastFrameIsAnsweredClosesAfterTheFrameThread) {
-    const rt::FormLayout layout{"frmFrames", u"Frames", 3000, 1500};
-    auto window = std::make_unique<rt::detail::FormWindow>(layout);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    waitFor([] { return false; }, 100);
-    holdFrameThread = true;
-    window->repaint();
-    ASSERT_TRUE(waitFor([] { return frameThreadHeld.load(); }))
-        << "the compositor never answered the window's frame";
-    window->close(); // as the compositor asks, while the frame thread has the window
-    ASSERT_TRUE(waitFor([&] { return !window->isVisible(); }));
-    window.reset(); // as the program ends once its window has closed
-    letTheFrameThreadFinish();
-    EXPECT_EQ(warningsSeen().join(u'\n').toStdString(), "");
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        const rt::FormLayout layout{"frmFrames", u"Frames", 3000, 1500};
+        auto window = std::make_unique<rt::detail::FormWindow>(layout);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        dismissAt(moment, *window, [&] { window->close(); }); // as the compositor asks
+        window.reset(); // as the program ends once its window has closed
+        letTheFrameThreadFinish();
+        EXPECT_EQ(warningsSeen().join(u'\n').toStdString(), "");
+    }
 }
 
 // Mutter as a headless Wayland compositor with one virtual screen, on a session bus and
