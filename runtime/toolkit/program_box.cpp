@@ -57,9 +57,10 @@ void ProgramBox::changeEvent(QEvent* event) {
 
 // A dismissed box goes once the toolkit is done with its last frame (after_last_frame.h).
 // However it is dismissed (OK, Return, Escape, its close button, the compositor), the
-// toolkit closes the box's window, and destroys it on the spot; the box's window is
-// closed by hiding the box instead, once the frame thread has let go of it, and is
-// destroyed as the box is released.
+// toolkit closes the box's window, and destroys it on the spot; the box's own close event
+// is eaten by the toolkit on the way, so it is the window's that is held back. The box is
+// hidden instead, once the frame thread has let go of it, and its window destroyed as the
+// box is released.
 bool ProgramBox::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Close && watched == windowHandle() && dismissAfterFrame_ &&
         isVisible()) {

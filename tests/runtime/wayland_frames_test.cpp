@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
-#include <QWindow>
 
 #include <atomic>
 #include <chrono>
