@@ -3,8 +3,8 @@
 
 #include "runtime/default_instance.h"
 #include "runtime/errors.h"
-#include "runtime/toolkit/application.h"
-#include "runtime/toolkit/form_window.h"
+#include "runtime/toolkit/session/application.h"
+#include "runtime/toolkit/form/form_window.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -9,7 +9,7 @@
 #include "runtime/random_source.h"
 #include "runtime/startup.h"
 #include "runtime/text.h"
-#include "runtime/toolkit/box_display.h"
+#include "runtime/toolkit/boxes/box_display.h"
 
 #include <cstddef>
 #include <functional>

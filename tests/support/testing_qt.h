@@ -3,7 +3,7 @@
 #pragma once
 
 #include "runtime/form.h"
-#include "runtime/toolkit/form_window.h"
+#include "runtime/toolkit/form/form_window.h"
 
 #include <QImage>
 #include <QPushButton>

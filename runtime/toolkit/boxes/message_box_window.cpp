@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+#include "runtime/toolkit/boxes/message_box_window.h"
+
+#include "runtime/toolkit/boxes/box_keeper.h"
+#include "runtime/toolkit/boxes/box_title_bar.h"
+#include "runtime/toolkit/form/form_window.h"
+#include "runtime/toolkit/boxes/program_box.h"
+#include "runtime/toolkit/qt_text.h"
+#include "runtime/running_handler.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+#include <algorithm>
+
+namespace rt::detail {
+namespace {
+
+// The box's OK button has no icon. Where the style would give a dialog's buttons one,
+// the button row would look it up in the icon theme and decode it for every box, only
+// for the box to take it away again; this style, set on the row alone, says that its
+// buttons have none, so none is made. It is made at the first box and goes with the
+// toolkit.
+class ButtonsWithoutIcons final : public QProxyStyle {
+public:
+    ButtonsWithoutIcons() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
+        setParent(QApplication::instance());
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle* buttonRowStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ButtonsWithoutIcons;
+    }
+    return style;
+}
+
+} // namespace
+
+struct WindowBoxes::Kept {
+    Kept(QWidget* owner, const BoxContent& shown)
+        : box(owner), keeper(box, owner), content(shown) {}
+
+    ProgramBox box;
+    BoxKeeper keeper;
+    BoxContent content;
+    std::unique_ptr<BoxTitleBar> titleBar; // where the toolkit's own would offer too much
+};
+
+WindowBoxes::WindowBoxes(QWidget* owner) : owner_(owner) {}
+
+WindowBoxes::~WindowBoxes() = default;
+
+void WindowBoxes::show(const BoxContent& content) {
+    if (themeChanged_) {
+        themeChanged_ = false;
+        kept_.clear();
+        titleFont_.reset();
+    }
+    Kept& kept = boxFor(content);
+    // The toolkit centres a dialog over its window each time it is shown, unless the
+    // program has placed it.
+    kept.box.setAttribute(Qt::WA_Moved, false);
+    kept.keeper.watchWindow();
+    kept.box.exec();
+    kept.keeper.stopWatchingWindow();
+    kept.box.releaseWindow();
+}
+
+WindowBoxes::Kept& WindowBoxes::boxFor(const BoxContent& content) {
+    const auto same = std::find_if(kept_.begin(), kept_.end(), [&](const auto& kept) {
+        return kept->content.title == content.title && kept->content.prompt == content.prompt &&
+               kept->content.errorReport == content.errorReport;
+    });
+    if (same != kept_.end()) {
+        std::rotate(same, same + 1, kept_.end());
+        return *kept_.back();
+    }
+    if (kept_.size() == keptBoxes) {
+        kept_.erase(kept_.begin());
+    }
+    kept_.push_back(std::make_unique<Kept>(owner_, content));
+    ProgramBox& box = kept_.back()->box;
+    // Plain text keeps every blank.
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowTitle(toQString(content.title));
+    // A title and a close button only: for a dialog the toolkit would add its own choice
+    // of buttons, and the window hints would then leave it to the window manager whether
+    // to offer minimise (which strands the box's window) and maximise (which moves it).
+    // Where the toolkit draws the title bar, it offers both whatever the flags: the box
+    // has none of the toolkit's there (the toolkit drops the frameless hint beside any
+    // button hint), and draws its own.
+    const Qt::WindowFlags kind = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
+    if (toolkitDrawsTitleBarsOf(owner_)) {
+        box.setWindowFlags(kind | Qt::FramelessWindowHint);
+        kept_.back()->titleBar = std::make_unique<BoxTitleBar>(box, titleFont());
+    } else {
+        box.setWindowFlags(kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    }
+    box.setIcon(content.errorReport ? QMessageBox::Critical : QMessageBox::NoIcon);
+    if (auto* buttonRow = box.findChild<QDialogButtonBox*>()) {
+        buttonRow->setStyle(buttonRowStyle());
+    }
+    box.setText(toQString(content.prompt));
+    box.setStandardButtons(QMessageBox::Ok);
+    makeRoomForTitle(box);
+    return *kept_.back();
+}
+
+// QMessageBox sizes itself to its parts each time it lays itself out, allowing for its
+// title only in its own font and with little room beside it, so window managers cut
+// the title of a box with a short prompt: openbox shows "..." for "Kelvarin" above
+// "123-45-6789", and a plain QMessageBox shows it as well. The prompt's label is given
+// the room that is missing as its least width, so that every layout of the box, the one
+// made as it is shown and before it is placed included, is wide enough. The prompt and
+// OK stay as they are.
+void WindowBoxes::makeRoomForTitle(QMessageBox& box) {
+    auto* prompt = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!prompt || !box.layout()) {
+        return;
+    }
+    const int wanted = titleWidths_.widthFor(box.windowTitle(), titleFont());
+    if (wanted > box.layout()->totalMinimumSize().width()) {
+        // The row of buttons may be what sets the box's least width; so wide a prompt sets
+        // it instead, which shows how much the box needs beside the prompt.
+        prompt->setMinimumWidth(wanted);
+        const int besidePrompt = box.layout()->totalMinimumSize().width() - wanted;
+        prompt->setMinimumWidth(wanted - besidePrompt);
+    }
+}
+
+const QFont& WindowBoxes::titleFont() {
+    if (!titleFont_) {
+        titleFont_ = titleBarFont();
+    }
+    return *titleFont_;
+}
+
+void showBoxOnScreen(const BoxContent& shown) {
+    FormWindow* owner = RunningHandler::window();
+    // What the handler drew before the box is shown now: the toolkit would otherwise
+    // paint it only from the box's own event loop, together with the box.
+    if (owner) {
+        QCoreApplication::sendPostedEvents(owner, QEvent::UpdateRequest);
+        owner->boxes().show(shown);
+        return;
+    }
+    WindowBoxes(QApplication::activeWindow()).show(shown);
+}
+
+} // namespace rt::detail

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// The toolkit's side of a message box: the modal window on the screen.
+#pragma once
+
+#include "runtime/toolkit/boxes/box_display.h"
+#include "runtime/toolkit/boxes/title_width.h"
+
+#include <QFont>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMessageBox;
+class QWidget;
+
+namespace rt::detail {
+
+// Shows `box` as a modal box of the window whose handler runs, wide enough for its
+// whole title and offering screen readers its visible parts only; returns once the user
+// has dismissed it.
+void showBoxOnScreen(const BoxContent& box);
+
+// A window's message boxes. Each is made at its first showing and kept for the next
+// showing of the same title, prompt and icon, which it then shows as it was, sized as
+// before and placed as a box made anew: laying a box's prompt out as text is most of the
+// work of showing it, and a box given another prompt lays it out again three times. The
+// boxes a window showed last are kept, as many as keptBoxes.
+class WindowBoxes final {
+public:
+    static constexpr std::size_t keptBoxes = 8;
+
+    // `owner` is the window the boxes belong to and are centred over; with none, a box
+    // stands where the toolkit places a box of no window.
+    explicit WindowBoxes(QWidget* owner);
+    ~WindowBoxes();
+    WindowBoxes(const WindowBoxes&) = delete;
+    WindowBoxes& operator=(const WindowBoxes&) = delete;
+
+    // Returns once the user has dismissed the box.
+    void show(const BoxContent& content);
+
+    // The theme has changed, and with it maybe the title bars' font and what the boxes
+    // look like: the next box is made anew, and so are the others. (Not at once: a box
+    // may be open.)
+    void themeChanged() { themeChanged_ = true; }
+
+private:
+    struct Kept;
+    Kept& boxFor(const BoxContent& content);
+    void makeRoomForTitle(QMessageBox& box);
+    const QFont& titleFont();
+
+    QWidget* owner_;
+    TitleWidths titleWidths_;
+    // Asking the platform for its title-bar font resolves it against the installed fonts,
+    // as much work as the rest of a box; it is asked again after a change of theme.
+    std::optional<QFont> titleFont_;
+    bool themeChanged_ = false;
+    std::vector<std::unique_ptr<Kept>> kept_; // the one shown last at the end
+};
+
+} // namespace rt::detail

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#include "runtime/toolkit/boxes/title_width.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+
+namespace rt::detail {
+
+QFont titleBarFont() {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    return font;
+}
+
+int measureTitleWidth(const QString& title, const QFont& font) {
+    const QFontMetrics metrics(font);
+    constexpr int titleBarButtons = 4;
+    const int buttonWidth = metrics.height() * 3 / 2;
+    return metrics.horizontalAdvance(title) + titleBarButtons * buttonWidth + metrics.height();
+}
+
+int TitleWidths::widthFor(const QString& title, const QFont& font) {
+    if (const QString key = font.key(); key != measuredFont_) {
+        measuredFont_ = key;
+        widths_.clear();
+    }
+    if (const auto known = widths_.constFind(title); known != widths_.constEnd()) {
+        return *known;
+    }
+    const int width = measure_(title, font);
+    widths_.insert(title, width);
+    return width;
+}
+
+} // namespace rt::detail

@@ -1,0 +1,282 @@
+// SPDX-License-Identifier: MIT
+#include "runtime/toolkit/form/form_window.h"
+
+#include "runtime/toolkit/boxes/message_box_window.h"
+#include "runtime/toolkit/qt_text.h"
+#include "runtime/running_handler.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+
+namespace rt::detail {
+namespace {
+
+QColor toQColor(Colour colour) {
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+// A form's button: Return and keypad Enter press it as the space bar does, down with the
+// key and clicked as the key comes up. Qt's push button takes Return only as a default or
+// auto-default button, which it then draws as the default and clicks as the key goes
+// down; the form's buttons are neither, so a plain Qt window's focused button ignores
+// Return (and a screen reader's user hears nothing happen).
+class FormButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override { pressAsSpace(event, &FormButton::keyPressed); }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        pressAsSpace(event, &FormButton::keyReleased);
+    }
+
+private:
+    void keyPressed(QKeyEvent* event) { QPushButton::keyPressEvent(event); }
+    void keyReleased(QKeyEvent* event) { QPushButton::keyReleaseEvent(event); }
+
+    void pressAsSpace(QKeyEvent* event, void (FormButton::*handle)(QKeyEvent*)) {
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+            (this->*handle)(event);
+            return;
+        }
+        QKeyEvent space(event->type(), Qt::Key_Space, event->modifiers() & ~Qt::KeypadModifier,
+                        QStringLiteral(" "), event->isAutoRepeat(),
+                        static_cast<quint16>(event->count()));
+        (this->*handle)(&space);
+        event->setAccepted(space.isAccepted());
+    }
+};
+
+QImage allocateSurface(QSize size) { return QImage(size, QImage::Format_ARGB32_Premultiplied); }
+
+SurfaceAllocator surfaceAllocator = &allocateSurface;
+
+} // namespace
+
+SurfaceAllocator replaceSurfaceAllocator(SurfaceAllocator allocator) {
+    return std::exchange(surfaceAllocator, allocator);
+}
+
+FormWindow::FormWindow(const FormLayout& layout)
+    : initialClientSize_(pixelsFromTwips(layout.clientWidth),
+                         pixelsFromTwips(layout.clientHeight)) {
+    setObjectName(fromUtf8(layout.name));
+    setWindowTitle(toQString(layout.caption));
+    resize(initialClientSize_);
+    // The surface is copied, never scaled, so growing the window need not repaint it.
+    setAttribute(Qt::WA_StaticContents);
+}
+
+FormWindow::~FormWindow() = default;
+
+QPushButton* FormWindow::addButton(const ButtonLayout& layout) {
+    QPushButton* button = new FormButton(toQString(layout.caption), this);
+    button->setObjectName(fromUtf8(layout.name));
+    button->setGeometry(pixelsFromTwips(layout.left), pixelsFromTwips(layout.top),
+                        pixelsFromTwips(layout.width), pixelsFromTwips(layout.height));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    buttonsByTabIndex_.emplace_back(layout.tabIndex, button);
+    return button;
+}
+
+void FormWindow::finishLoading() {
+    std::stable_sort(buttonsByTabIndex_.begin(), buttonsByTabIndex_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < buttonsByTabIndex_.size(); ++i) {
+        setTabOrder(buttonsByTabIndex_[i - 1].second, buttonsByTabIndex_[i].second);
+    }
+    if (!buttonsByTabIndex_.empty()) {
+        buttonsByTabIndex_.front().second->setFocus();
+    }
+}
+
+std::vector<QPushButton*> FormWindow::buttonsInTabOrder() const {
+    std::vector<QPushButton*> buttons;
+    for (const auto& [tabIndex, button] : buttonsByTabIndex_) {
+        buttons.push_back(button);
+    }
+    return buttons;
+}
+
+QPushButton* FormWindow::button(std::string_view name) const {
+    const QString wanted = fromUtf8(name);
+    for (const auto& [tabIndex, button] : buttonsByTabIndex_) {
+        if (button->objectName() == wanted) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+bool FormWindow::drawLine(QPoint from, QPoint to, Colour colour) {
+    if (!growSurface(size().expandedTo(initialClientSize_))) {
+        return false;
+    }
+    if (!fillStraightLine(from, to, colour)) {
+        QPainter painter(&surface_);
+        // A one-pixel square-capped pen through pixel centres covers exactly the pixels
+        // from `from` to `to`, one logical pixel wide at any device pixel ratio.
+        painter.setPen(QPen(toQColor(colour), 1, Qt::SolidLine, Qt::SquareCap));
+        const QPointF centre(0.5, 0.5);
+        painter.drawLine(QPointF(from) + centre, QPointF(to) + centre);
+    }
+    update(QRect(from, to).normalized().adjusted(-1, -1, 1, 1));
+    return true;
+}
+
+// A line down a column or rightwards along a row covers a rectangle of whole pixels, from
+// `from` to `to` and one logical pixel wide, at a whole device pixel ratio: the same
+// pixels as the pen above, set directly for a fraction of the work of a painter. The pen
+// ends lines drawn the other way, and lines of no length, differently; those, and all
+// other lines, are left to it (false).
+bool FormWindow::fillStraightLine(QPoint from, QPoint to, Colour colour) {
+    const qreal ratio = surface_.devicePixelRatio();
+    const int scale = qRound(ratio);
+    const bool down = from.x() == to.x() && from.y() < to.y();
+    const bool rightwards = from.y() == to.y() && from.x() < to.x();
+    if (!(down || rightwards) || scale < 1 || ratio != qreal(scale)) {
+        return false;
+    }
+    const QRect line(from, to);
+    const QRect covered =
+        QRect(line.x() * scale, line.y() * scale, line.width() * scale, line.height() * scale) &
+        surface_.rect();
+    const QRgb opaque = toQColor(colour).rgb(); // premultiplied alike, being opaque
+    // scanLine() checks for a shared copy on every call; the pixels are taken once.
+    uchar* const pixels = surface_.bits();
+    const qsizetype stride = surface_.bytesPerLine();
+    for (int y = covered.top(); y <= covered.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(pixels + y * stride);
+        std::fill(row + covered.left(), row + covered.right() + 1, opaque);
+    }
+    return true;
+}
+
+WindowBoxes& FormWindow::boxes() {
+    if (!boxes_) {
+        boxes_ = std::make_unique<WindowBoxes>(this);
+    }
+    return *boxes_;
+}
+
+void FormWindow::clearDrawing() {
+    if (!surface_.isNull()) {
+        surface_ = QImage();
+        update();
+    }
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        restoreClientSizeShortByDecorations(size());
+    }
+    QWidget::changeEvent(event);
+}
+
+// A window whose handler's box is open is not closed: the box is modal over it. On X11
+// the toolkit drops the window manager's close request for a window that a modal box
+// blocks, but on Wayland it carries out the compositor's (xdg_toplevel.close) all the
+// same, and the window, its box and the program go: open a box under sway and send
+// `swaymsg '[app_id=invalid.kelvarin.Kelvarin] kill'`. Once the box is dismissed the
+// window closes as usual.
+//
+// The window closes, and the program ends, once the toolkit is done with the window's
+// last frame (after_last_frame.h).
+void FormWindow::closeEvent(QCloseEvent* event) {
+    if (RunningHandler::window()) {
+        event->ignore();
+        return;
+    }
+    if (!lastFrameDone_ && framesPacedByCallbacks() && windowHandle() != nullptr &&
+        isVisible()) {
+        event->ignore();
+        afterLastFrame_.start(*windowHandle(), [this] {
+            lastFrameDone_ = true;
+            close();
+            lastFrameDone_ = false;
+        });
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool FormWindow::event(QEvent* event) {
+    if (event->type() == QEvent::ThemeChange && boxes_) {
+        boxes_->themeChanged();
+    }
+    return QWidget::event(event);
+}
+
+void FormWindow::paintEvent(QPaintEvent*) {
+    if (!surface_.isNull()) {
+        QPainter(this).drawImage(QPoint(0, 0), surface_);
+    }
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    restoreClientSizeShortByDecorations(event->size());
+    if (!surface_.isNull()) {
+        // Kept as it is when it cannot grow; the next line drawn reports that.
+        (void)growSurface(event->size());
+    }
+    QWidget::resizeEvent(event);
+}
+
+// Works around the toolkit (Qt 6.8) under a Wayland compositor that asks for client-side
+// decorations through xdg-decoration (KWin 6 without a decoration plugin): the toolkit
+// fits its title bar and borders inside the window's first size instead of around it, so
+// that the client area comes out short by exactly the decoration's margins, and KWin's
+// configure that activates the window repeats the short size the toolkit committed
+// first, and wins over a size asked for just before it. The client area is given its
+// size back as it comes out short and again once the window is active, a few times at
+// most; any other size is the compositor's or the user's, and is kept.
+void FormWindow::restoreClientSizeShortByDecorations(QSize size) {
+    constexpr int mostRestores = 3;
+    if (clientSizeRestores_ >= mostRestores || windowHandle() == nullptr) {
+        return;
+    }
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull() || size.grownBy(margins) != initialClientSize_) {
+        return;
+    }
+    ++clientSizeRestores_;
+    // After the toolkit has finished with the configure that set this size.
+    QTimer::singleShot(0, this, [this] { resize(initialClientSize_); });
+}
+
+// The surface is made at the first line and only ever grows, so what was drawn survives
+// the window being covered, shrunk and grown again. False when the pixels cannot be had
+// (the toolkit then gives a null image); the surface stays as it was.
+bool FormWindow::growSurface(QSize logicalSize) {
+    const qreal ratio = devicePixelRatioF();
+    const QSize wanted = (QSizeF(logicalSize) * ratio).toSize();
+    if (!surface_.isNull() && surface_.width() >= wanted.width() &&
+        surface_.height() >= wanted.height()) {
+        return true;
+    }
+    QImage grown = surfaceAllocator(wanted.expandedTo(surface_.size()));
+    if (grown.isNull()) {
+        return false;
+    }
+    grown.setDevicePixelRatio(ratio);
+    grown.fill(Qt::transparent);
+    if (!surface_.isNull()) {
+        QPainter painter(&grown);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(0, 0), surface_);
+    }
+    surface_ = std::move(grown);
+    return true;
+}
+
+} // namespace rt::detail

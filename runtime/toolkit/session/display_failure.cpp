@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+#include "runtime/toolkit/session/display_failure.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace rt::detail {
+namespace {
+
+// When no platform plugin can start (no display variable, a display that does not
+// answer, an unknown QT_QPA_PLATFORM, a plugin whose libraries fail to load), the
+// toolkit ends its construction with this fatal message, which advises reinstalling the
+// program and then aborts: exit status 134 and, where enabled, a core file. A plain
+// toolkit program shows it too: start one with `env -u DISPLAY -u WAYLAND_DISPLAY`.
+constexpr char16_t noPlatformMark[] = u"no Qt platform plugin could be initialized";
+constexpr char16_t platformListMark[] = u"Available platform plugins are:";
+
+// When the connection to the Wayland compositor breaks, the toolkit says so and ends the
+// process with _exit(1); its event thread and the main thread may both notice it and
+// both say it, and a plain toolkit program killed with its compositor prints the line
+// twice about one time in eight.
+constexpr char16_t lostWaylandMark[] = u"The Wayland connection ";
+
+// Mutter 48 sends the toolkit's text input (zwp_text_input_v3) its leave for a box only
+// after the box's surface is destroyed, so that the leave names no surface, and the
+// toolkit (Qt 6.8) warns of it after every box that closes. Nothing is wrong, and that
+// one warning is not printed; a plain toolkit program's message box shows it too.
+constexpr char textInputCategory[] = "qt.qpa.wayland.textinput";
+constexpr char16_t staleLeaveMark[] = u"Got leave event for surface 0x0 ";
+
+std::string reportedCommand;
+QtMessageHandler toolkitHandler = nullptr;
+
+std::string displayPart(const char* kind, const char* variable, const char* value) {
+    return std::string("the ") + kind + " display \"" + value + "\" (" + variable + ")";
+}
+
+bool isSet(const char* value) { return value != nullptr && *value != '\0'; }
+
+std::string variableState(const char* variable, const char* value) {
+    return std::string(variable) +
+           (isSet(value) ? std::string(" is \"") + value + "\"" : " is unset");
+}
+
+[[noreturn]] void reportNoDisplay(const QString& fatalMessage) {
+    // The platform variables are the toolkit's; they are read here only to say what it tried.
+    const std::string line =
+        displayFailureLine(reportedCommand, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                           std::getenv("QT_QPA_PLATFORM"));
+    std::fprintf(stderr, "%s\n", line.c_str());
+    const qsizetype list = fatalMessage.indexOf(QStringView(platformListMark));
+    if (list >= 0) {
+        std::fprintf(stderr, "%s\n", fatalMessage.mid(list).trimmed().toLocal8Bit().constData());
+    }
+    std::fflush(stderr);
+    // Nothing of the half-built toolkit is taken down: there is no window to close and
+    // nothing to save, and its destructors are not made for a construction that failed.
+    std::_Exit(1);
+}
+
+// The broken connection's message is said once, by the first thread to come, which then
+// ends the process as the toolkit would; any other waits on the lock until it has ended.
+[[noreturn]] void reportLostDisplay(QtMsgType type, const QMessageLogContext& context,
+                                    const QString& message) {
+    static std::mutex first;
+    first.lock();
+    toolkitHandler(type, context, message);
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+// Every message goes to the toolkit's own handling as it comes, so that it is printed,
+// and counted towards QT_FATAL_WARNINGS and QT_FATAL_CRITICALS, as in any program of
+// the toolkit's; only the fatal message of a platform that cannot start is replaced, a
+// broken Wayland connection is said once, and the stale text-input leave is left out.
+void passOnOrReport(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (context.category != nullptr && std::strcmp(context.category, textInputCategory) == 0 &&
+        message.contains(QStringView(staleLeaveMark))) {
+        return;
+    }
+    if (type == QtFatalMsg && message.contains(QStringView(noPlatformMark))) {
+        reportNoDisplay(message);
+    }
+    if (message.startsWith(QStringView(lostWaylandMark))) {
+        reportLostDisplay(type, context, message);
+    }
+    toolkitHandler(type, context, message);
+}
+
+} // namespace
+
+std::string displayFailureLine(std::string_view command, const char* display,
+                               const char* waylandDisplay, const char* platform) {
+    std::string line = std::string(command) + ": cannot open a display: ";
+    if (isSet(platform)) {
+        return line + "the platform \"" + platform +
+               "\" named by QT_QPA_PLATFORM could not be started (" +
+               variableState("DISPLAY", display) + ", " +
+               variableState("WAYLAND_DISPLAY", waylandDisplay) + ")";
+    }
+    if (!isSet(display) && !isSet(waylandDisplay)) {
+        return line +
+               "no X11 or Wayland display is available (DISPLAY and WAYLAND_DISPLAY are unset)";
+    }
+    // The toolkit tries Wayland first where it is named, then X11. Why a platform did not
+    // start (the display, or the plugin's own libraries) the toolkit has said just before.
+    if (isSet(waylandDisplay) && isSet(display)) {
+        return line + "the toolkit could not start on " +
+               displayPart("Wayland", "WAYLAND_DISPLAY", waylandDisplay) + " or " +
+               displayPart("X11", "DISPLAY", display);
+    }
+    if (isSet(waylandDisplay)) {
+        return line + "the toolkit could not start on " +
+               displayPart("Wayland", "WAYLAND_DISPLAY", waylandDisplay) + ", and DISPLAY is unset";
+    }
+    return line + "the toolkit could not start on " + displayPart("X11", "DISPLAY", display) +
+           ", and WAYLAND_DISPLAY is unset";
+}
+
+void reportDisplayFailures(std::string_view programCommand) {
+    reportedCommand.assign(programCommand);
+    const QtMessageHandler previous = qInstallMessageHandler(passOnOrReport);
+    if (previous != passOnOrReport) { // the toolkit may be started more than once in tests
+        toolkitHandler = previous;
+    }
+}
+
+} // namespace rt::detail
