@@ -2,8 +2,6 @@
 #include "runtime/toolkit/after_last_frame.h"
 
 #include <QEvent>
-#include <QGuiApplication>
-#include <QLatin1String>
 
 #include <utility>
 
@@ -17,10 +15,6 @@ namespace {
 constexpr int deadlineMilliseconds = 1000;
 
 } // namespace
-
-bool framesPacedByCallbacks() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 AfterLastFrame::AfterLastFrame() {
     deadline_.setSingleShot(true);

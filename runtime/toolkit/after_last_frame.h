@@ -12,10 +12,6 @@
 
 namespace rt::detail {
 
-// Whether the toolkit paces drawing by the compositor's frame callbacks, which it answers
-// on a thread of its own: on Wayland.
-bool framesPacedByCallbacks();
-
 // Works around the toolkit's Wayland platform (Qt 6.4; Qt 6.8 narrows the gap but keeps
 // it): the compositor's answer to a window's frame callback is handled on the toolkit's
 // frame thread, which queues the window's next update request and only then lets go of

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/toolkit/accessibility/accessibility.h"
 
-#include "runtime/toolkit/form/form_window.h"
 #include "runtime/toolkit/boxes/program_box.h"
+#include "runtime/toolkit/form/form_window.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -2,9 +2,6 @@
 #include "runtime/toolkit/boxes/box_title_bar.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QLatin1String>
-#include <QMargins>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QString>
@@ -19,16 +16,6 @@ constexpr int pressedShade = 125; // the close button while pressed
 constexpr int edgeShade = 135;    // the line under the bar
 
 } // namespace
-
-bool toolkitDrawsTitleBars(const QString& platform, const QMargins& shownWindowFrame) {
-    return platform.startsWith(QLatin1String("wayland")) && shownWindowFrame.top() > 0;
-}
-
-bool toolkitDrawsTitleBarsOf(const QWidget* window) {
-    const QWindow* handle = window ? window->windowHandle() : nullptr;
-    return handle && handle->isVisible() &&
-           toolkitDrawsTitleBars(QGuiApplication::platformName(), handle->frameMargins());
-}
 
 // A line of the title's height with half a line of room above and below it.
 BoxTitleBar::BoxTitleBar(QWidget& box, const QFont& font)

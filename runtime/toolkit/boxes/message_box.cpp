@@ -2,11 +2,15 @@
 #include "runtime/message_box.h"
 
 #include "runtime/errors.h"
-#include "runtime/toolkit/session/application.h"
+#include "runtime/running_handler.h"
 #include "runtime/toolkit/boxes/box_display.h"
-#include "runtime/toolkit/boxes/message_box_window.h"
+#include "runtime/toolkit/boxes/window_boxes.h"
+#include "runtime/toolkit/form/form_window.h"
 #include "runtime/toolkit/qt_text.h"
+#include "runtime/toolkit/session/application.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QString>
 
 #include <cstdio>
@@ -15,7 +19,22 @@
 namespace rt {
 namespace {
 
-detail::BoxDisplay boxDisplay = &detail::showBoxOnScreen;
+// Shows `box` as a modal box of the window whose handler runs, wide enough for its
+// whole title and offering screen readers its visible parts only; returns once the user
+// has dismissed it.
+void showBoxOnScreen(const detail::BoxContent& shown) {
+    detail::FormWindow* owner = detail::RunningHandler::window();
+    // What the handler drew before the box is shown now: the toolkit would otherwise
+    // paint it only from the box's own event loop, together with the box.
+    if (owner) {
+        QCoreApplication::sendPostedEvents(owner, QEvent::UpdateRequest);
+        owner->boxes().show(shown);
+        return;
+    }
+    detail::WindowBoxes(QApplication::activeWindow()).show(shown);
+}
+
+detail::BoxDisplay boxDisplay = &showBoxOnScreen;
 
 const Text& textOf(const Tagged& value, const char* what) {
     if (value.type() != Tagged::Type::String) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/toolkit/boxes/program_box.h"
 
+#include "runtime/toolkit/window_system.h"
+
 #include <QShowEvent>
 #include <QWindow>
 

@@ -2,9 +2,6 @@
 // The fonts the toolkit knows: the faces of the families the program's texts are shown in.
 #pragma once
 
-#include <QFont>
-#include <QString>
-
 namespace rt::detail {
 
 // After the toolkit has started and before it first draws text (its font database is
@@ -14,10 +11,5 @@ namespace rt::detail {
 // rules and settings stay in force, and where the narrowing cannot be done exactly every
 // face stays. True where it narrowed.
 bool keepOnlyTheFontsShown();
-
-// The family the toolkit draws `font` in when no installed face carries its family: the
-// first of the fallbacks the configuration sorts for it, found by scoring only the faces
-// that can come first where that gives the same answer. Empty where none is found.
-QString fallbackFamily(const QFont& font);
 
 } // namespace rt::detail

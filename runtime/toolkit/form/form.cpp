@@ -3,8 +3,8 @@
 
 #include "runtime/errors.h"
 #include "runtime/message_box.h"
-#include "runtime/toolkit/form/form_window.h"
 #include "runtime/running_handler.h"
+#include "runtime/toolkit/form/form_window.h"
 
 #include <QPushButton>
 

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/toolkit/form/form_window.h"
 
-#include "runtime/toolkit/boxes/message_box_window.h"
-#include "runtime/toolkit/qt_text.h"
 #include "runtime/running_handler.h"
+#include "runtime/toolkit/boxes/window_boxes.h"
+#include "runtime/toolkit/form/form_button.h"
+#include "runtime/toolkit/qt_text.h"
+#include "runtime/toolkit/window_system.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -23,38 +24,6 @@ QColor toQColor(Colour colour) {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
                   static_cast<int>((colour >> 16) & 0xFF));
 }
-
-// A form's button: Return and keypad Enter press it as the space bar does, down with the
-// key and clicked as the key comes up. Qt's push button takes Return only as a default or
-// auto-default button, which it then draws as the default and clicks as the key goes
-// down; the form's buttons are neither, so a plain Qt window's focused button ignores
-// Return (and a screen reader's user hears nothing happen).
-class FormButton final : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override { pressAsSpace(event, &FormButton::keyPressed); }
-    void keyReleaseEvent(QKeyEvent* event) override {
-        pressAsSpace(event, &FormButton::keyReleased);
-    }
-
-private:
-    void keyPressed(QKeyEvent* event) { QPushButton::keyPressEvent(event); }
-    void keyReleased(QKeyEvent* event) { QPushButton::keyReleaseEvent(event); }
-
-    void pressAsSpace(QKeyEvent* event, void (FormButton::*handle)(QKeyEvent*)) {
-        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
-            (this->*handle)(event);
-            return;
-        }
-        QKeyEvent space(event->type(), Qt::Key_Space, event->modifiers() & ~Qt::KeypadModifier,
-                        QStringLiteral(" "), event->isAutoRepeat(),
-                        static_cast<quint16>(event->count()));
-        (this->*handle)(&space);
-        event->setAccepted(space.isAccepted());
-    }
-};
 
 QImage allocateSurface(QSize size) { return QImage(size, QImage::Format_ARGB32_Premultiplied); }
 
@@ -197,8 +166,7 @@ void FormWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!lastFrameDone_ && framesPacedByCallbacks() && windowHandle() != nullptr &&
-        isVisible()) {
+    if (!lastFrameDone_ && framesPacedByCallbacks() && windowHandle() != nullptr && isVisible()) {
         event->ignore();
         afterLastFrame_.start(*windowHandle(), [this] {
             lastFrameDone_ = true;

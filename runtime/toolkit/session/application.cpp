@@ -3,11 +3,11 @@
 
 #include "runtime/toolkit/accessibility/accessibility.h"
 #include "runtime/toolkit/accessibility/accessibility_bus.h"
-#include "runtime/toolkit/session/display_failure.h"
 #include "runtime/toolkit/fonts/font_set.h"
-#include "runtime/toolkit/session/gl_check.h"
 #include "runtime/toolkit/qt_text.h"
+#include "runtime/toolkit/session/gl_check.h"
 #include "runtime/toolkit/session/session_bus.h"
+#include "runtime/toolkit/session/toolkit_messages.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -55,7 +55,7 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
 
     useOnlyAnExistingSessionBus();
     keepGlOutOfTheTheme();
-    reportDisplayFailures(settings.command);
+    handleToolkitMessages(settings.command);
     auto application = std::make_unique<QApplication>(argumentCount, arguments);
     skipAnAccessibilityLauncherThatDoesNotAnswer(QDBusConnection::sessionBus());
     installAccessibility();

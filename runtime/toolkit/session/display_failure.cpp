@@ -3,11 +3,10 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <functional>
 #include <mutex>
 
 namespace rt::detail {
@@ -27,16 +26,6 @@ constexpr char16_t platformListMark[] = u"Available platform plugins are:";
 // twice about one time in eight.
 constexpr char16_t lostWaylandMark[] = u"The Wayland connection ";
 
-// Mutter 48 sends the toolkit's text input (zwp_text_input_v3) its leave for a box only
-// after the box's surface is destroyed, so that the leave names no surface, and the
-// toolkit (Qt 6.8) warns of it after every box that closes. Nothing is wrong, and that
-// one warning is not printed; a plain toolkit program's message box shows it too.
-constexpr char textInputCategory[] = "qt.qpa.wayland.textinput";
-constexpr char16_t staleLeaveMark[] = u"Got leave event for surface 0x0 ";
-
-std::string reportedCommand;
-QtMessageHandler toolkitHandler = nullptr;
-
 std::string displayPart(const char* kind, const char* variable, const char* value) {
     return std::string("the ") + kind + " display \"" + value + "\" (" + variable + ")";
 }
@@ -48,10 +37,10 @@ std::string variableState(const char* variable, const char* value) {
            (isSet(value) ? std::string(" is \"") + value + "\"" : " is unset");
 }
 
-[[noreturn]] void reportNoDisplay(const QString& fatalMessage) {
+[[noreturn]] void reportNoDisplay(std::string_view command, const QString& fatalMessage) {
     // The platform variables are the toolkit's; they are read here only to say what it tried.
     const std::string line =
-        displayFailureLine(reportedCommand, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+        displayFailureLine(command, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                            std::getenv("QT_QPA_PLATFORM"));
     std::fprintf(stderr, "%s\n", line.c_str());
     const qsizetype list = fatalMessage.indexOf(QStringView(platformListMark));
@@ -66,31 +55,12 @@ std::string variableState(const char* variable, const char* value) {
 
 // The broken connection's message is said once, by the first thread to come, which then
 // ends the process as the toolkit would; any other waits on the lock until it has ended.
-[[noreturn]] void reportLostDisplay(QtMsgType type, const QMessageLogContext& context,
-                                    const QString& message) {
+[[noreturn]] void reportLostDisplay(const std::function<void()>& printAsTheToolkit) {
     static std::mutex first;
     first.lock();
-    toolkitHandler(type, context, message);
+    printAsTheToolkit();
     std::fflush(nullptr);
     std::_Exit(1);
-}
-
-// Every message goes to the toolkit's own handling as it comes, so that it is printed,
-// and counted towards QT_FATAL_WARNINGS and QT_FATAL_CRITICALS, as in any program of
-// the toolkit's; only the fatal message of a platform that cannot start is replaced, a
-// broken Wayland connection is said once, and the stale text-input leave is left out.
-void passOnOrReport(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (context.category != nullptr && std::strcmp(context.category, textInputCategory) == 0 &&
-        message.contains(QStringView(staleLeaveMark))) {
-        return;
-    }
-    if (type == QtFatalMsg && message.contains(QStringView(noPlatformMark))) {
-        reportNoDisplay(message);
-    }
-    if (message.startsWith(QStringView(lostWaylandMark))) {
-        reportLostDisplay(type, context, message);
-    }
-    toolkitHandler(type, context, message);
 }
 
 } // namespace
@@ -123,12 +93,22 @@ std::string displayFailureLine(std::string_view command, const char* display,
            ", and WAYLAND_DISPLAY is unset";
 }
 
-void reportDisplayFailures(std::string_view programCommand) {
-    reportedCommand.assign(programCommand);
-    const QtMessageHandler previous = qInstallMessageHandler(passOnOrReport);
-    if (previous != passOnOrReport) { // the toolkit may be started more than once in tests
-        toolkitHandler = previous;
+DisplayFailure displayFailureIn(bool fatal, const QString& message) {
+    if (fatal && message.contains(QStringView(noPlatformMark))) {
+        return DisplayFailure::NoPlatform;
     }
+    if (message.startsWith(QStringView(lostWaylandMark))) {
+        return DisplayFailure::LostWayland;
+    }
+    return DisplayFailure::None;
+}
+
+void reportDisplayFailure(DisplayFailure failure, std::string_view command,
+                          const std::function<void()>& printAsTheToolkit, const QString& message) {
+    if (failure == DisplayFailure::NoPlatform) {
+        reportNoDisplay(command, message);
+    }
+    reportLostDisplay(printAsTheToolkit);
 }
 
 } // namespace rt::detail

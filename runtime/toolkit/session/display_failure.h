@@ -3,19 +3,32 @@
 // loses it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
+class QString;
+
 namespace rt::detail {
 
-// From now on, for the program's life, every message of the toolkit's is printed as it
-// comes, by the toolkit's own handler, but for a warning of the keyboard leaving a
-// surface already destroyed, which tells of nothing wrong. A platform that cannot start
-// ends the program with exit status 1 and the program's own line on standard error
-// (after the toolkit's reasons), followed by the toolkit's list of the platforms it has,
-// instead of the toolkit's advice and an abort; a broken connection to the Wayland
-// compositor ends it with status 1 and the toolkit's one line.
-void reportDisplayFailures(std::string_view command);
+// What a message of the toolkit's tells of the display.
+enum class DisplayFailure {
+    None,
+    NoPlatform,  // no platform can start: no display, or one that does not answer
+    LostWayland, // the connection to the Wayland compositor broke
+};
+
+// `fatal`: the toolkit ends the program after the message.
+DisplayFailure displayFailureIn(bool fatal, const QString& message);
+
+// Ends the program for `failure` (not None) with exit status 1. A platform that cannot
+// start: the program's own line on standard error (after the toolkit's reasons), then
+// the toolkit's list of the platforms it has (from `message`), instead of the toolkit's
+// advice and an abort. A broken connection: the toolkit's one line, printed once by
+// `printAsTheToolkit` however many threads come to say it.
+[[noreturn]] void reportDisplayFailure(DisplayFailure failure, std::string_view command,
+                                       const std::function<void()>& printAsTheToolkit,
+                                       const QString& message);
 
 // The line printed, for the toolkit's platform variables as given (null where unset).
 std::string displayFailureLine(std::string_view command, const char* display,

@@ -4,6 +4,7 @@
 #include "runtime/toolkit/boxes/box_title_bar.h"
 #include "runtime/toolkit/boxes/program_box.h"
 #include "runtime/toolkit/boxes/title_width.h"
+#include "runtime/toolkit/window_system.h"
 
 #include <QAccessible>
 #include <QFontMetrics>

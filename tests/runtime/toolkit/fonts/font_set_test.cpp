@@ -3,6 +3,7 @@
 // shown in: each case draws the program's texts in the fonts the toolkit shows them in
 // twice, in two processes (the toolkit's font database is filled once a process), with
 // every face and narrowed, and the pixels must be the same.
+#include "runtime/toolkit/fonts/fallback_family.h"
 #include "runtime/toolkit/fonts/font_set.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/toolkit/session/display_failure.h"
+#include "runtime/toolkit/session/toolkit_messages.h"
 
 #include <QLoggingCategory>
 #include <QtGlobal>
@@ -19,7 +19,7 @@ const char* const staleLeave =
 // after every box. That one warning is not printed; the category's others, and the same
 // words in another category, are.
 TEST(ToolkitMessages, TheLeaveOfADestroyedSurfaceIsNotPrinted) {
-    rt::detail::reportDisplayFailures("kelvarin");
+    rt::detail::handleToolkitMessages("kelvarin");
     const QLoggingCategory textInput("qt.qpa.wayland.textinput");
     const QLoggingCategory wayland("qt.qpa.wayland");
     testing::internal::CaptureStderr();

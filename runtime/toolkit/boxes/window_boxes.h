@@ -17,11 +17,6 @@ class QWidget;
 
 namespace rt::detail {
 
-// Shows `box` as a modal box of the window whose handler runs, wide enough for its
-// whole title and offering screen readers its visible parts only; returns once the user
-// has dismissed it.
-void showBoxOnScreen(const BoxContent& box);
-
 // A window's message boxes. Each is made at its first showing and kept for the next
 // showing of the same title, prompt and icon, which it then shows as it was, sized as
 // before and placed as a box made anew: laying a box's prompt out as text is most of the

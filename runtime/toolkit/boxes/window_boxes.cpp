@@ -1,57 +1,22 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/toolkit/boxes/message_box_window.h"
+#include "runtime/toolkit/boxes/window_boxes.h"
 
 #include "runtime/toolkit/boxes/box_keeper.h"
 #include "runtime/toolkit/boxes/box_title_bar.h"
-#include "runtime/toolkit/form/form_window.h"
+#include "runtime/toolkit/boxes/button_row_style.h"
 #include "runtime/toolkit/boxes/program_box.h"
 #include "runtime/toolkit/qt_text.h"
-#include "runtime/running_handler.h"
+#include "runtime/toolkit/window_system.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
-#include <QPointer>
-#include <QProxyStyle>
-#include <QStyleFactory>
 
 #include <algorithm>
 
 namespace rt::detail {
-namespace {
-
-// The box's OK button has no icon. Where the style would give a dialog's buttons one,
-// the button row would look it up in the icon theme and decode it for every box, only
-// for the box to take it away again; this style, set on the row alone, says that its
-// buttons have none, so none is made. It is made at the first box and goes with the
-// toolkit.
-class ButtonsWithoutIcons final : public QProxyStyle {
-public:
-    ButtonsWithoutIcons() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
-        setParent(QApplication::instance());
-    }
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) {
-            return 0;
-        }
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-QStyle* buttonRowStyle() {
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new ButtonsWithoutIcons;
-    }
-    return style;
-}
-
-} // namespace
 
 struct WindowBoxes::Kept {
     Kept(QWidget* owner, const BoxContent& shown)
@@ -151,18 +116,6 @@ const QFont& WindowBoxes::titleFont() {
         titleFont_ = titleBarFont();
     }
     return *titleFont_;
-}
-
-void showBoxOnScreen(const BoxContent& shown) {
-    FormWindow* owner = RunningHandler::window();
-    // What the handler drew before the box is shown now: the toolkit would otherwise
-    // paint it only from the box's own event loop, together with the box.
-    if (owner) {
-        QCoreApplication::sendPostedEvents(owner, QEvent::UpdateRequest);
-        owner->boxes().show(shown);
-        return;
-    }
-    WindowBoxes(QApplication::activeWindow()).show(shown);
 }
 
 } // namespace rt::detail
