@@ -83,19 +83,6 @@ void FormWindow::layOut() {
     resize(initialClientSize_);
 }
 
-// Once the change has reached the buttons: the window hears of a new font or style
-// before its buttons have taken it.
-void FormWindow::layOutSoon() {
-    if (layOutPending_) {
-        return;
-    }
-    layOutPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        layOutPending_ = false;
-        layOut();
-    });
-}
-
 QPoint FormWindow::pointFromTwips(double x, double y) const {
     return QPoint(pixelsFromTwips(x, captionScale_), pixelsFromTwips(y, captionScale_));
 }
@@ -225,19 +212,21 @@ bool FormWindow::event(QEvent* event) {
     if (event->type() == QEvent::ThemeChange && boxes_) {
         boxes_->themeChanged();
     }
+    const bool handled = QWidget::event(event);
+    // The captions may need other room in another font or style.
     switch (event->type()) {
     case QEvent::FontChange:
     case QEvent::ApplicationFontChange:
     case QEvent::StyleChange:
     case QEvent::ThemeChange:
-        if (!buttonTwips_.empty()) {
-            layOutSoon();
+        if (laidOut_) {
+            layOut();
         }
         break;
     default:
         break;
     }
-    return QWidget::event(event);
+    return handled;
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {

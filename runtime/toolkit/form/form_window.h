@@ -66,7 +66,6 @@ protected:
 
 private:
     void layOut();
-    void layOutSoon();
     void restoreClientSizeShortByDecorations(QSize size);
     bool growSurface(QSize logicalSize);
     bool fillStraightLine(QPoint from, QPoint to, Colour colour);
@@ -74,7 +73,6 @@ private:
     QSize clientTwips_;
     double captionScale_ = 1.0; // see caption_room.h
     bool laidOut_ = false;
-    bool layOutPending_ = false;
     QSize initialClientSize_; // the client area's pixels at the caption scale
     int clientSizeRestores_ = 0;
     std::vector<std::pair<std::int16_t, QPushButton*>> buttonsByTabIndex_;

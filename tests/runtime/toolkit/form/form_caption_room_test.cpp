@@ -41,10 +41,12 @@ class FormCaptionRoom : public testsupport::WindowTest {
 protected:
     void TearDown() override {
         QApplication::setFont(defaultFont_);
+        QApplication::setStyle(defaultStyle_);
         WindowTest::TearDown();
     }
 
     const QFont defaultFont_ = QApplication::font();
+    const QString defaultStyle_ = QApplication::style()->name();
 };
 
 // Where the style draws a button's label, and the caption's size in the button's font.
@@ -174,6 +176,20 @@ TEST_F(FormCaptionRoom, AFontChangedWhileShownLaysTheFormOutAgain) {
     QApplication::setFont(defaultFont_);
     ASSERT_TRUE(QTest::qWaitFor([&] { return widget.width() == clientAtScaleOne.width(); }));
     expectPlacesAtScaleOne(window);
+}
+
+// The Windows style keeps two pixels more around a caption than Fusion: at DejaVu Sans 10,
+// "Kilograms" (65 pixels) fills its 73 with Fusion's margins and needs 75 with those.
+TEST_F(FormCaptionRoom, AStyleChangedWhileShownLaysTheFormOutAgain) {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setFont(interfaceFont("DejaVu Sans", 10));
+    frmFunctions& window = startupWindow();
+    expectPlacesAtScaleOne(window);
+    QWidget& widget = rt::testing::windowOf(window);
+    QApplication::setStyle(QStringLiteral("Windows"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return widget.width() > clientAtScaleOne.width(); }));
+    expectEveryCaptionFits(window);
+    expectOneFactor(window);
 }
 
 } // namespace
