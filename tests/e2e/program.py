@@ -24,6 +24,10 @@ REPLY_SECONDS = 10
 
 
 class Kelvarin:
+    # Where the window shows its buttons, in the client area: a window grown for a large
+    # interface font shows them elsewhere (see checks.py).
+    button_places = BUTTON_PLACES
+
     def __init__(self, session, binary, arguments=(), log_name="kelvarin.log", traced=False,
                  cpus=None, environment=None):
         """traced: the session may watch how the program speaks to the display server, as
@@ -31,9 +35,6 @@ class Kelvarin:
         the program's threads run on (all by default). environment: variables of the
         desktop beyond the session's, such as the toolkit reads."""
         self.session, self.traced = session, traced
-        # Where the window shows its buttons, in the client area: a window grown for a large
-        # interface font shows them elsewhere (see checks.py).
-        self.button_places = BUTTON_PLACES
         pin = None if cpus is None else (lambda: os.sched_setaffinity(0, cpus))
         env = {**session.program_environment(traced), **(environment or {})}
         self.process = session.spawn([binary, *arguments], log_name, preexec_fn=pin, env=env)
