@@ -15,7 +15,8 @@
 
 namespace rt {
 
-// One button's caption against its button, in logical pixels but the button's own size.
+// One button's caption against its button: the button's size in twips, the rest in logical
+// pixels.
 struct CaptionRoom {
     Twips buttonWidth;
     Twips buttonHeight;
