@@ -18,12 +18,14 @@ def start_registry():
 
 
 def application(pid):
-    """The accessible application of the process, or None while it has not registered."""
+    """The accessible application of the process, or None while it has not registered.
+    Under the toolkit's GTK theme, GTK's own accessibility bridge registers an application
+    of the process as well, with nothing in it; the toolkit's is the one."""
     desktop = pyatspi.Registry.getDesktop(0)
     Atspi.Accessible.clear_cache(desktop)
     for index in range(desktop.childCount):
         app = desktop.getChildAtIndex(index)
-        if app is not None and app.get_process_id() == pid:
+        if app is not None and app.get_process_id() == pid and app.get_toolkit_name() == "Qt":
             app.set_cache_mask(Atspi.Cache.NONE)
             return app
     return None

@@ -6,12 +6,13 @@ import configparser
 import glob
 import os
 import subprocess
+import tempfile
 import time
 
 import atspi_tree as tree
 import xwindows as x
 from program import BOX_TITLE, BUTTON_PLACES, BUTTONS, REPLY_SECONDS, START_SECONDS, WINDOW_TITLE
-from session import CheckFailed, expect, wait_until
+from session import CheckFailed, expect, run_tool, wait_until
 from xwindows import Rect
 
 CLIENT_SIZE = (352, 137)
@@ -1066,3 +1067,252 @@ def boxes_drawn_title_bars_show_the_whole_title_and_offer_close_alone(run):
         expect(shows_whole(shot, bar, title),
                f"the title bar of the box {text!r} ({bar.width} px wide) does not show "
                f"{BOX_TITLE!r} as the box {widest!r} does (see {shot.path})")
+
+
+# --- Large text --------------------------------------------------------------------------
+# The interface font as a GNOME desktop gives it to the program: the toolkit's GTK theme
+# (XDG_CURRENT_DESKTOP=GNOME), which reads GTK's settings, here gtk-font-name in
+# settings.ini. GNOME's default size, 1.25 times it (Large Text) and 16 points; at 9 points
+# every caption fits at 15 twips to the pixel.
+TEXT_FAMILY = "DejaVu Sans"
+LARGE_TEXT_POINTS = (11, 13.75, 16)
+FITTING_TEXT_POINTS = 9
+
+
+def gnome_desktop(points):
+    """The variables of a GNOME desktop whose interface font is TEXT_FAMILY at points. GTK
+    reads the font from settings.ini on X11 without a settings daemon, and on Wayland from
+    GNOME's settings (org.gnome.desktop.interface), here in a key file of GIO's."""
+    config = tempfile.mkdtemp(prefix="config-", dir=os.environ["XDG_RUNTIME_DIR"])
+    files = {
+        ("gtk-3.0", "settings.ini"): f"[Settings]\ngtk-font-name={TEXT_FAMILY} {points}\n",
+        ("glib-2.0", "settings", "keyfile"):
+            f"[org/gnome/desktop/interface]\nfont-name='{TEXT_FAMILY} {points}'\n",
+    }
+    for path, text in files.items():
+        os.makedirs(os.path.join(config, *path[:-1]), exist_ok=True)
+        with open(os.path.join(config, *path), "w", encoding="utf-8") as settings:
+            settings.write(text)
+    return {"XDG_CURRENT_DESKTOP": "GNOME", "XDG_CONFIG_HOME": config,
+            "GSETTINGS_BACKEND": "keyfile"}
+
+
+def one_factor(program):
+    """The factor by which the window and every button have grown from their pixels at 15
+    twips to the pixel, all by the same one (to the nearest pixel); the buttons' places."""
+    client = program.client_rect()
+    places = relative_button_rects(program)
+    factor = client.width / CLIENT_SIZE[0]
+    faults = []
+
+    def near(what, got, at_one):
+        if abs(got - at_one * factor) > 1:
+            faults.append(f"{what} {got} for {at_one} x {factor:.3f}")
+    near("client height", client.height, CLIENT_SIZE[1])
+    for name, place in BUTTON_PLACES.items():
+        got = places[name]
+        for what in ("x", "y", "width", "height"):
+            near(f"{name} {what}", getattr(got, what), getattr(place, what))
+    expect(not faults, f"the window ({client.width}x{client.height}) and its buttons "
+                       f"({places}) have not grown by one factor: {faults}")
+    return factor, places
+
+
+def ink(colour):
+    return max(colour) < 128  # the captions' black and its darker edges, not the frames' grey
+
+
+def caption_faults(shot, origin, name, place):
+    """Where the caption drawn in the button at place (relative to origin, a point of the
+    screen) is not whole: it shows no ink, or its ink comes within two pixels of the
+    button's frame, as a caption cut at an edge of its button does."""
+    inner = Rect(origin[0] + place.x + 1, origin[1] + place.y + 1, place.width - 2, place.height - 2)
+    drawn = [point for point, colour in shot.region(inner).items() if ink(colour)]
+    if not drawn:
+        return [f"{name!r} shows no caption in {place}"]
+    columns, rows = [px for px, _ in drawn], [py for _, py in drawn]
+    faults = []
+    if min(columns) < 2 or max(columns) >= inner.width - 2:
+        faults.append(f"the caption of {name!r} spans columns {min(columns)} to {max(columns)} "
+                      f"of the {inner.width} inside its frame")
+    if min(rows) < 2 or max(rows) >= inner.height - 2:
+        faults.append(f"the caption of {name!r} spans rows {min(rows)} to {max(rows)} "
+                      f"of the {inner.height} inside its frame")
+    return faults
+
+
+def expect_whole_captions(run, program, places, name):
+    client = program.client_rect()
+    shots, faults = [], []
+
+    def whole():
+        shots.append(still_shot(run, name))
+        faults[:] = [fault for button, place in places.items()
+                     for fault in caption_faults(shots[-1], (client.x, client.y), button, place)]
+        return not faults
+    try:
+        wait_until(whole, 10, "every caption whole in its button")
+    except CheckFailed:
+        raise CheckFailed(f"{faults} (see {shots[-1].path})") from None
+    return shots[-1]
+
+
+@check("large_text")
+def every_caption_fits_its_button_at_a_large_interface_font(run):
+    factors = []
+    for points in LARGE_TEXT_POINTS:
+        program = run.start(environment=gnome_desktop(points))
+        ready(program)
+        factor, places = one_factor(program)
+        expect_whole_captions(run, program, places, f"captions-{points}pt")
+        expect(factor > 1, f"at {TEXT_FAMILY} {points} the window keeps its size: the "
+                           "interface font has not reached it, or no caption is wider")
+        factors.append(factor)
+        expect_quiet_end(program, close_box)
+    expect(factors == sorted(factors) and len(set(factors)) == len(factors),
+           f"the window grows by {factors} at {LARGE_TEXT_POINTS} points, not more with each")
+
+
+@check("large_text")
+def where_every_caption_fits_the_window_keeps_its_pixels(run):
+    program = run.start(environment=gnome_desktop(FITTING_TEXT_POINTS))
+    ready(program)
+    client = program.client_rect()
+    expect((client.width, client.height) == CLIENT_SIZE,
+           f"client area {client.width}x{client.height}, not {CLIENT_SIZE[0]}x{CLIENT_SIZE[1]}")
+    expect(relative_button_rects(program) == BUTTON_PLACES,
+           f"buttons at {relative_button_rects(program)}, not {BUTTON_PLACES}")
+    expect_whole_captions(run, program, BUTTON_PLACES, "captions-fitting")
+
+
+def set_x_resources(text):
+    """The X server's resources, as xrdb sets them, which the toolkit reads at its start."""
+    run_tool(["xprop", "-root", "-format", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+              text])
+
+
+# A higher resolution, as the user sets it for the toolkit (QT_FONT_DPI) or for all X
+# programs (Xft.dpi): 120 dpi, 1.25 times 96. The toolkit then scales the whole window, its
+# fonts with it, and the captions, measured in the toolkit's logical pixels, need no more
+# room than at 96 dpi: the window grows by 1.25 once, not again for its captions.
+HIGHER_DPI = 120
+
+
+@check("large_text")
+def a_higher_resolution_scales_the_window_once(run):
+    desktop = gnome_desktop(LARGE_TEXT_POINTS[-1])
+    program = run.start(environment=desktop)
+    ready(program)
+    at_96 = program.client_rect()
+    expect_quiet_end(program, close_box)
+    ways = {"QT_FONT_DPI": ({**desktop, "QT_FONT_DPI": str(HIGHER_DPI)}, None)}
+    if run.session.NAME == "x11":
+        ways["Xft.dpi"] = (desktop, f"Xft.dpi:\t{HIGHER_DPI}\n")
+    for way, (environment, resources) in ways.items():
+        if resources:
+            set_x_resources(resources)
+        try:
+            program = run.start(environment=environment)
+        finally:
+            if resources:
+                set_x_resources("")
+        ready(program)
+        client = program.client_rect()
+        ratio = HIGHER_DPI / 96
+        expect(abs(client.width - at_96.width * ratio) <= 2 and
+               abs(client.height - at_96.height * ratio) <= 2,
+               f"at {way} {HIGHER_DPI} the client area is {client.width}x{client.height}, "
+               f"not {ratio} times {at_96.width}x{at_96.height}")
+        # The toolkit reports the tree's places in its logical pixels, the window's as well.
+        window = tree.extents(program.main_node())
+        scaled = lambda v: round(v * client.width / at_96.width)
+        places = {name: Rect(scaled(place.x - window.x), scaled(place.y - window.y),
+                             scaled(place.width), scaled(place.height))
+                  for name, place in program.button_rects().items()}
+        expect_whole_captions(run, program, places, f"captions-{way}")
+        expect_quiet_end(program, close_box)
+
+
+def line_columns_drawn(shot, client, row, bg):
+    """The columns of the client area's row where something other than background is."""
+    return [px for px in range(client.width) if shot.pixel(client.x + px, client.y + row) != bg]
+
+
+@check("large_text")
+def the_lines_grow_with_the_window(run):
+    program = run.start(environment=gnome_desktop(LARGE_TEXT_POINTS[-1]))
+    ready(program)
+    factor, places = one_factor(program)
+    expect(factor > 1, f"at {TEXT_FAMILY} {LARGE_TEXT_POINTS[-1]} the window keeps its size")
+    program.button_places = places
+    client = program.client_rect()
+    row = round(1500 * factor / 15)  # the lines run from 1000 to 2000 twips down
+    bg = background(still_shot(run, "before-lines"), client)
+    program.click_button("Lines")
+    box_window = program.wait_for_box("No Errors")
+    move_box_clear_of(program, box_window)
+    # The factor read from the window's width is the program's to within a pixel.
+    expected = [(10 + 30 * i) * factor / 15 for i in range(1, 173)]
+    shots = []
+
+    def grown_lines():
+        shots.append(still_shot(run, "lines"))
+        drawn = line_columns_drawn(shots[-1], client, row, bg)
+        return len(drawn) == len(expected) and all(
+            abs(got - at) <= 1 for got, at in zip(drawn, expected))
+    wait_until(grown_lines, 10, f"the 172 lines at {factor:.3f} times their columns")
+    for beyond in (round(980 * factor / 15), round(2030 * factor / 15)):
+        expect(not line_columns_drawn(shots[-1], client, beyond, bg),
+               f"something is drawn in row {beyond}, beyond the lines (see {shots[-1].path})")
+    program.dismiss_box(box_window)
+    program.wait_until_no_box()
+
+
+def box_parts_cut(run, program, box_window, name):
+    """What of the open box is cut: a label or button reaching beyond the box, or OK's
+    caption in its button."""
+    box = program.boxes()[0]
+    frame = tree.extents(box)
+    client = program.session.client_rect(box_window)
+    shot = still_shot(run, f"box-{name}")
+    faults = []
+    for node in tree.descendants(box):
+        if tree.role(node) not in ("label", "push button"):
+            continue
+        place = tree.extents(node)
+        if (place.x < frame.x or place.y < frame.y or place.x + place.width > frame.x + frame.width
+                or place.y + place.height > frame.y + frame.height):
+            faults.append(f"{tree.describe(node)} at {place} reaches beyond the box at {frame}")
+        if tree.role(node) == "push button":
+            # The tree's places are the toolkit's; within the box they hold on every display.
+            faults += caption_faults(shot, (client.x - frame.x, client.y - frame.y), node.name,
+                                     place)
+    return faults, shot
+
+
+@check("large_text")
+def boxes_show_everything_at_a_large_interface_font(run):
+    # On X11 the window manager draws the title bar, in its own font, as wide as the box.
+    title = drawn_title(run) if run.session.NAME == "x11" else None
+    program = run.start(environment=gnome_desktop(LARGE_TEXT_POINTS[-1]))
+    ready(program)
+    program.button_places = one_factor(program)[1]
+
+    def look(name, text, box_window):
+        faults = []
+
+        def whole():
+            faults[:], shot = box_parts_cut(run, program, box_window, name)
+            if title is not None:
+                bar = x.title_bar_rect(box_window)
+                if not (bar == x.title_bar_rect(box_window) and shows_whole(shot, bar, title)):
+                    faults.append(f"the title bar ({bar.width} px wide) does not show "
+                                  f"{BOX_TITLE!r} in full")
+            if faults:
+                faults.append(f"see {shot.path}")
+            return not faults
+        try:
+            wait_until(whole, 10, f"the box {text!r} whole")
+        except CheckFailed:
+            raise CheckFailed(f"the box {text!r}: {faults}") from None
+    each_box(program, look)

@@ -35,9 +35,11 @@ class Run:
         self.programs = []
         self.shots = 0
 
-    def start(self, arguments=(), log_name="kelvarin.log", traced=False, cpus=None):
+    def start(self, arguments=(), log_name="kelvarin.log", traced=False, cpus=None,
+              environment=None):
         from program import Kelvarin
-        program = Kelvarin(self.session, self.binary, arguments, log_name, traced, cpus)
+        program = Kelvarin(self.session, self.binary, arguments, log_name, traced, cpus,
+                           environment)
         self.programs.append(program)
         return program
 

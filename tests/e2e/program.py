@@ -24,15 +24,20 @@ REPLY_SECONDS = 10
 
 
 class Kelvarin:
+    # Where the window shows its buttons, in the client area: a window grown for a large
+    # interface font shows them elsewhere (see checks.py).
+    button_places = BUTTON_PLACES
+
     def __init__(self, session, binary, arguments=(), log_name="kelvarin.log", traced=False,
-                 cpus=None):
+                 cpus=None, environment=None):
         """traced: the session may watch how the program speaks to the display server, as
         some window facts (a box's parent on Wayland) need. cpus: the processors that all
-        the program's threads run on (all by default)."""
+        the program's threads run on (all by default). environment: variables of the
+        desktop beyond the session's, such as the toolkit reads."""
         self.session, self.traced = session, traced
         pin = None if cpus is None else (lambda: os.sched_setaffinity(0, cpus))
-        self.process = session.spawn([binary, *arguments], log_name, preexec_fn=pin,
-                                     env=session.program_environment(traced))
+        env = {**session.program_environment(traced), **(environment or {})}
+        self.process = session.spawn([binary, *arguments], log_name, preexec_fn=pin, env=env)
         self.pid = self.process.pid
         try:
             self.window = wait_until(self._main_window, START_SECONDS,
@@ -124,7 +129,7 @@ class Kelvarin:
     def click_button(self, name):
         """A click on the centre of the button, where the window shows it."""
         client = self.client_rect()
-        self.session.click(*BUTTON_PLACES[name].moved(client.x, client.y).centre())
+        self.session.click(*self.button_places[name].moved(client.x, client.y).centre())
 
     def press_accessibly(self, name):
         """The button's press action, as a screen reader or a switch-access tool invokes it;

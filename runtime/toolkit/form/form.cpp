@@ -72,8 +72,7 @@ Status Form::drawLine(std::int32_t flags, float x1, float y1, float x2, float y2
         return invalidArgumentStatus;
     }
     const bool drawn =
-        window_->drawLine(QPoint(pixelsFromTwips(x1), pixelsFromTwips(y1)),
-                          QPoint(pixelsFromTwips(x2), pixelsFromTwips(y2)),
+        window_->drawLine(window_->pointFromTwips(x1, y1), window_->pointFromTwips(x2, y2),
                           flags == lineInDrawingColour ? window_->drawingColour() : colour);
     return drawn ? success : failure;
 }

@@ -3,6 +3,7 @@
 
 #include "runtime/running_handler.h"
 #include "runtime/toolkit/boxes/window_boxes.h"
+#include "runtime/toolkit/form/caption_measure.h"
 #include "runtime/toolkit/form/form_button.h"
 #include "runtime/toolkit/qt_text.h"
 #include "runtime/toolkit/window_system.h"
@@ -36,7 +37,8 @@ SurfaceAllocator replaceSurfaceAllocator(SurfaceAllocator allocator) {
 }
 
 FormWindow::FormWindow(const FormLayout& layout)
-    : initialClientSize_(pixelsFromTwips(layout.clientWidth),
+    : clientTwips_(layout.clientWidth, layout.clientHeight),
+      initialClientSize_(pixelsFromTwips(layout.clientWidth),
                          pixelsFromTwips(layout.clientHeight)) {
     setObjectName(fromUtf8(layout.name));
     setWindowTitle(toQString(layout.caption));
@@ -50,15 +52,43 @@ FormWindow::~FormWindow() = default;
 QPushButton* FormWindow::addButton(const ButtonLayout& layout) {
     QPushButton* button = new FormButton(toQString(layout.caption), this);
     button->setObjectName(fromUtf8(layout.name));
-    button->setGeometry(pixelsFromTwips(layout.left), pixelsFromTwips(layout.top),
-                        pixelsFromTwips(layout.width), pixelsFromTwips(layout.height));
     button->setAutoDefault(false);
     button->setDefault(false);
     buttonsByTabIndex_.emplace_back(layout.tabIndex, button);
+    buttonTwips_.emplace_back(QRect(layout.left, layout.top, layout.width, layout.height), button);
     return button;
 }
 
+// The form's pixels at the scale its captions need in their fonts (caption_room.h): the
+// client area and every button. A scale that has not changed leaves the form as it is,
+// a size the user has given the window included.
+void FormWindow::layOut() {
+    std::vector<CaptionRoom> captions;
+    for (const auto& [twips, button] : buttonTwips_) {
+        captions.push_back(captionRoomOf(*button, twips));
+    }
+    const double scale = captionScale(captions);
+    if (laidOut_ && scale == captionScale_) {
+        return;
+    }
+    laidOut_ = true;
+    captionScale_ = scale;
+    for (const auto& [twips, button] : buttonTwips_) {
+        button->setGeometry(pixelsFromTwips(twips.x(), scale), pixelsFromTwips(twips.y(), scale),
+                            pixelsFromTwips(twips.width(), scale),
+                            pixelsFromTwips(twips.height(), scale));
+    }
+    initialClientSize_ = QSize(pixelsFromTwips(clientTwips_.width(), scale),
+                               pixelsFromTwips(clientTwips_.height(), scale));
+    resize(initialClientSize_);
+}
+
+QPoint FormWindow::pointFromTwips(double x, double y) const {
+    return QPoint(pixelsFromTwips(x, captionScale_), pixelsFromTwips(y, captionScale_));
+}
+
 void FormWindow::finishLoading() {
+    layOut();
     std::stable_sort(buttonsByTabIndex_.begin(), buttonsByTabIndex_.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < buttonsByTabIndex_.size(); ++i) {
@@ -182,7 +212,21 @@ bool FormWindow::event(QEvent* event) {
     if (event->type() == QEvent::ThemeChange && boxes_) {
         boxes_->themeChanged();
     }
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    // The captions may need other room in another font or style.
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+    case QEvent::StyleChange:
+    case QEvent::ThemeChange:
+        if (laidOut_) {
+            layOut();
+        }
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void FormWindow::paintEvent(QPaintEvent*) {

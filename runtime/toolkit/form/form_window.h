@@ -34,11 +34,16 @@ public:
     FormWindow& operator=(const FormWindow&) = delete;
 
     QPushButton* addButton(const ButtonLayout& layout);
-    // Chains the tab order by tab index and gives the lowest the focus.
+    // Lays the form out (see layOut), chains the tab order by tab index and gives the
+    // lowest the focus.
     void finishLoading();
     QPushButton* button(std::string_view name) const;
     // In tab order once loading has finished, in the order added until then.
     std::vector<QPushButton*> buttonsInTabOrder() const;
+
+    // A point in twips from the client area's top left corner, in logical pixels at the
+    // form's caption scale.
+    QPoint pointFromTwips(double x, double y) const;
 
     void setDrawingColour(Colour colour) { drawingColour_ = colour; }
     Colour drawingColour() const { return drawingColour_; }
@@ -60,13 +65,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void layOut();
     void restoreClientSizeShortByDecorations(QSize size);
     bool growSurface(QSize logicalSize);
     bool fillStraightLine(QPoint from, QPoint to, Colour colour);
 
-    QSize initialClientSize_;
+    QSize clientTwips_;
+    double captionScale_ = 1.0; // see caption_room.h
+    bool laidOut_ = false;
+    QSize initialClientSize_; // the client area's pixels at the caption scale
     int clientSizeRestores_ = 0;
     std::vector<std::pair<std::int16_t, QPushButton*>> buttonsByTabIndex_;
+    std::vector<std::pair<QRect, QPushButton*>> buttonTwips_;
     Colour drawingColour_ = 0; // black, the toolkit's usual pen
     QImage surface_;
     std::unique_ptr<WindowBoxes> boxes_;
