@@ -6,7 +6,8 @@
                                 the pixels the program carries (icon_pixels.inc)
     tools/make-icons.py check   fail unless every PNG, and those pixels, show exactly their maps,
                                 and the larger images are there at their sizes
-    tools/make-icons.py render  rewrite the larger images from kelvarin.svg (rsvg-convert)
+    tools/make-icons.py render  rewrite the larger images from kelvarin.svg (rsvg-convert,
+                                package librsvg2-bin), the outline at a weight for each size
 
 Each map is a text file, one character a pixel, one line a row. The images are drawn
 pixel by pixel, so they stay crisp at their own size; each may use only the colours of
@@ -17,6 +18,7 @@ import pathlib
 import struct
 import subprocess
 import sys
+import tempfile
 import zlib
 
 ICONS = pathlib.Path(__file__).resolve().parent.parent / "packaging" / "icons"
@@ -54,8 +56,12 @@ IMAGES = {
 }
 
 # The sizes that the icon theme asks for at least (48) and that software centres show,
-# rendered from the scalable drawing, which is on the grid of the 32 x 32 image.
-RENDERED = [48, 64, 128, 256]
+# rendered from the scalable drawing, each with its outline as many pixels wide as suits
+# it: scaled with the drawing, the outline would be a faint line at 48 and a heavy bar at
+# 256. The line under the title bar is a little lighter than the outline.
+RENDERED = {48: 1.5, 64: 1.75, 128: 2.5, 256: 4.0}
+DRAWING_SIZE = 256  # the scalable drawing's view box
+DIVIDER_WEIGHT = 0.8
 
 
 def read_map(stem):
@@ -156,11 +162,17 @@ def png_size(data):
 def rendered(command):
     """Renders the larger images, or checks that each is a PNG of its size; the failures."""
     failures = 0
-    for size in RENDERED:
+    for size, outline_pixels in RENDERED.items():
         png = ICONS / f"kelvarin-{size}.png"
         if command == "render":
-            subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size),
-                            "--output", str(png), str(ICONS / "kelvarin.svg")], check=True)
+            outline = outline_pixels * DRAWING_SIZE / size
+            with tempfile.NamedTemporaryFile("w", suffix=".css") as style:
+                style.write(f".outline {{ stroke-width: {outline:.3f} }}\n"
+                            f".divider {{ stroke-width: {outline * DIVIDER_WEIGHT:.3f} }}\n")
+                style.flush()
+                subprocess.run(["rsvg-convert", "--width", str(size), "--height", str(size),
+                                "--stylesheet", style.name, "--output", str(png),
+                                str(ICONS / "kelvarin.svg")], check=True)
         elif not png.exists() or png_size(png.read_bytes()) != (size, size):
             print(f"{png.name} is not a {size} x {size} PNG: run tools/make-icons.py render")
             failures += 1
