@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A window's box is kept for its next showing of the same title, prompt and icon; another
-// prompt has a box of its own; after a change of theme every box is made anew.
+// prompt has a box of its own, and the boxes shown longest ago go first; after a change of
+// theme every box is made anew.
+#include "runtime/toolkit/boxes/window_boxes.h"
 #include "tests/support/box_closer.h"
 #include "tests/support/testing_qt.h"
 #include "tests/support/window_fixture.h"
@@ -10,6 +12,8 @@
 #include <QPointer>
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,6 +73,49 @@ TEST_F(KeptBoxes, TheSameBoxShowsAgainAsItWasAndAnotherPromptGetsItsOwn) {
         boxes.emplace_back(seen);
         sizes.push_back(size);
     }
+}
+
+// Shows `prompt` in a box of `boxes` and returns the box that was open.
+QMessageBox* shownBox(rt::detail::WindowBoxes& boxes, const std::u16string& prompt,
+                      const std::function<void(QMessageBox&)>& inspect = {}) {
+    QMessageBox* seen = nullptr;
+    const testsupport::BoxCloser closer("Kelvarin", QString::fromStdU16String(prompt),
+                                        [&](QMessageBox& box) {
+                                            seen = &box;
+                                            if (inspect) {
+                                                inspect(box);
+                                            }
+                                        });
+    boxes.show({rt::Text(u"Kelvarin"), rt::Text(prompt), false});
+    return seen;
+}
+
+TEST_F(KeptBoxes, AtMostTheLastBoxesShownAreKeptTheOneShownLongestAgoGoingFirst) {
+    rt::detail::WindowBoxes boxes(nullptr);
+    const auto prompt = [](std::size_t number) {
+        return u"Box " + std::u16string(1, static_cast<char16_t>(u'A' + number));
+    };
+    std::vector<QPointer<QMessageBox>> made;
+    for (std::size_t number = 0; number < rt::detail::WindowBoxes::keptBoxes; ++number) {
+        made.emplace_back(shownBox(boxes, prompt(number)));
+        ASSERT_FALSE(made.back().isNull());
+    }
+    // The first box shown again is the one shown last now; the second is the one shown
+    // longest ago, and goes for a box of another prompt.
+    EXPECT_EQ(shownBox(boxes, prompt(0)), made[0].data());
+    const QPointer<QMessageBox> another = shownBox(boxes, u"Another box");
+    ASSERT_FALSE(another.isNull());
+    EXPECT_TRUE(made[1].isNull()) << "the box shown longest ago is kept";
+    for (std::size_t number = 0; number < made.size(); ++number) {
+        if (number != 1) {
+            EXPECT_FALSE(made[number].isNull()) << "box " << number << " is not kept";
+        }
+    }
+    // Its prompt shown again has a box made anew, which takes the place of the next.
+    QMessageBox* again = shownBox(boxes, prompt(1));
+    EXPECT_NE(again, nullptr);
+    EXPECT_TRUE(made[2].isNull());
+    EXPECT_FALSE(another.isNull());
 }
 
 } // namespace
