@@ -33,10 +33,15 @@ WindowBoxes::WindowBoxes(QWidget* owner) : owner_(owner) {}
 WindowBoxes::~WindowBoxes() = default;
 
 void WindowBoxes::show(const BoxContent& content) {
-    if (themeChanged_) {
+    // The application's style may change without a change of theme (the program's own
+    // call, or a platform theme that sets its style): a box and its row of buttons were
+    // drawn in the style they were made in.
+    if (themeChanged_ || madeInStyle_ != QApplication::style()) {
         themeChanged_ = false;
         kept_.clear();
         titleFont_.reset();
+        buttonRowStyle_.reset();
+        madeInStyle_ = QApplication::style();
     }
     Kept& kept = boxFor(content);
     // The toolkit centres a dialog over its window each time it is shown, unless the
@@ -81,7 +86,10 @@ WindowBoxes::Kept& WindowBoxes::boxFor(const BoxContent& content) {
     }
     box.setIcon(content.errorReport ? QMessageBox::Critical : QMessageBox::NoIcon);
     if (auto* buttonRow = box.findChild<QDialogButtonBox*>()) {
-        buttonRow->setStyle(buttonRowStyle());
+        if (!buttonRowStyle_) {
+            buttonRowStyle_ = makeButtonRowStyle();
+        }
+        buttonRow->setStyle(buttonRowStyle_.get());
     }
     box.setText(toQString(content.prompt));
     box.setStandardButtons(QMessageBox::Ok);

@@ -6,6 +6,8 @@
 #include "runtime/toolkit/boxes/title_width.h"
 
 #include <QFont>
+#include <QPointer>
+#include <QStyle>
 
 #include <cstddef>
 #include <memory>
@@ -38,7 +40,7 @@ public:
 
     // The theme has changed, and with it maybe the title bars' font and what the boxes
     // look like: the next box is made anew, and so are the others. (Not at once: a box
-    // may be open.)
+    // may be open.) So they are too once the application's style has changed.
     void themeChanged() { themeChanged_ = true; }
 
 private:
@@ -53,6 +55,8 @@ private:
     // as much work as the rest of a box; it is asked again after a change of theme.
     std::optional<QFont> titleFont_;
     bool themeChanged_ = false;
+    QPointer<QStyle> madeInStyle_; // the application's style when the kept boxes were made
+    std::unique_ptr<QStyle> buttonRowStyle_;  // set on the kept boxes' rows, which go first
     std::vector<std::unique_ptr<Kept>> kept_; // the one shown last at the end
 };
 

@@ -1,18 +1,26 @@
 // SPDX-License-Identifier: MIT
 // A window's box is kept for its next showing of the same title, prompt and icon; another
 // prompt has a box of its own, and the boxes shown longest ago go first; after a change of
-// theme every box is made anew.
+// theme or style every box is made anew, its row of buttons in the application's style.
 #include "runtime/toolkit/boxes/window_boxes.h"
 #include "tests/support/box_closer.h"
 #include "tests/support/testing_qt.h"
 #include "tests/support/window_fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QImage>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,6 +124,51 @@ TEST_F(KeptBoxes, AtMostTheLastBoxesShownAreKeptTheOneShownLongestAgoGoingFirst)
     EXPECT_NE(again, nullptr);
     EXPECT_TRUE(made[2].isNull());
     EXPECT_FALSE(another.isNull());
+}
+
+// A push button as `style` draws it.
+QImage buttonDrawnBy(const QStyle& style) {
+    QStyleOptionButton option;
+    option.rect = QRect(0, 0, 80, 30);
+    option.text = QStringLiteral("OK");
+    option.state = QStyle::State_Enabled | QStyle::State_Raised;
+    option.palette = QApplication::palette();
+    QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    style.drawControl(QStyle::CE_PushButton, &option, &painter);
+    return image;
+}
+
+// Whether the box's row of buttons draws its buttons as the application's style does.
+bool rowInApplicationStyle(const QMessageBox& box) {
+    const auto* row = box.findChild<QDialogButtonBox*>();
+    return row != nullptr && buttonDrawnBy(*row->style()) == buttonDrawnBy(*QApplication::style());
+}
+
+TEST_F(KeptBoxes, AfterAChangeOfStyleTheRowOfButtonsIsInTheNewStyle) {
+    const QString before = QApplication::style()->name();
+    for (const bool themeChangedToo : {true, false}) {
+        SCOPED_TRACE(themeChangedToo ? "style and theme changed" : "style changed alone");
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        const std::unique_ptr<QStyle> next(QStyleFactory::create(QStringLiteral("Windows")));
+        ASSERT_NE(buttonDrawnBy(*QApplication::style()), buttonDrawnBy(*next))
+            << "the test's two styles draw a button alike";
+        rt::detail::WindowBoxes boxes(nullptr);
+        bool inStyle = false;
+        shownBox(boxes, u"123-45-6789",
+                 [&](QMessageBox& box) { inStyle = rowInApplicationStyle(box); });
+        EXPECT_TRUE(inStyle) << "in the first style";
+        QApplication::setStyle(QStringLiteral("Windows"));
+        if (themeChangedToo) {
+            boxes.themeChanged();
+        }
+        inStyle = false;
+        shownBox(boxes, u"123-45-6789",
+                 [&](QMessageBox& box) { inStyle = rowInApplicationStyle(box); });
+        EXPECT_TRUE(inStyle) << "in the new style";
+    }
+    QApplication::setStyle(before);
 }
 
 } // namespace
