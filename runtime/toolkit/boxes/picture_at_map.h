@@ -18,9 +18,9 @@ namespace rt::detail {
 // any QMessageBox. A widget given a PictureAtMap just before it is mapped gets, as its
 // window's background, a picture of itself, which the server draws as it maps the
 // window; the toolkit's own painting then covers it with the same pixels. The picture is
-// kept on the server for the next showing of the same size, until the widget's owner
-// says that its looks have changed. Elsewhere than on X11, and where the server's pixels
-// are not laid out as the toolkit's images, nothing is done.
+// kept on the server for the next showing of the same size and pixel ratio, until the
+// widget's owner says that what it shows has changed. Elsewhere than on X11, and where
+// the server's pixels are not laid out as the toolkit's images, nothing is done.
 class PictureAtMap final {
 public:
     PictureAtMap() = default;
@@ -35,7 +35,8 @@ public:
 
 private:
     std::uint32_t pixmap_ = 0;
-    QSize size_;
+    QSize size_; // the widget's, in the toolkit's pixels
+    qreal ratio_ = 0;
 };
 
 } // namespace rt::detail

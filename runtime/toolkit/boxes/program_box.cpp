@@ -3,8 +3,11 @@
 
 #include "runtime/toolkit/window_system.h"
 
+#include <QAbstractButton>
 #include <QShowEvent>
 #include <QWindow>
+
+#include <utility>
 
 namespace rt::detail {
 
@@ -35,11 +38,28 @@ void ProgramBox::showEvent(QShowEvent* event) {
         setAttribute(Qt::WA_Moved, false);
     }
     if (!event->spontaneous()) {
+        if (QStringList shown = shownContent(); shown != pictured_) {
+            pictureAtMap_.forget();
+            pictured_ = std::move(shown);
+        }
         pictureAtMap_.give(*this);
         if (dismissAfterFrame_ && windowHandle() != nullptr) {
             windowHandle()->installEventFilter(this); // for its close, made anew each time
         }
     }
+}
+
+// What the box shows, as QMessageBox's setters give it: its picture at map is taken anew
+// once any of it changes, which the box is told of by no event. (Its own title bar, where
+// it has one, shows its title.)
+QStringList ProgramBox::shownContent() const {
+    QStringList shown{windowTitle(),           text(),
+                      informativeText(),       detailedText(),
+                      QString::number(icon()), QString::number(textFormat())};
+    for (const QAbstractButton* button : buttons()) {
+        shown << button->text();
+    }
+    return shown;
 }
 
 // A kept box is shown again as it was, unless its looks change.
