@@ -14,16 +14,13 @@ namespace rt::detail {
 ProgramBox::ProgramBox(QWidget* parent)
     : QMessageBox(parent), dismissAfterFrame_(framesPacedByCallbacks()) {}
 
-// As a dialog is shown, the toolkit centres it over its window in its show event, by
-// where its frame goes, unless the program has placed it. A box never shown has no frame
-// yet, so its client area goes there; a box shown before keeps the frame it had, and
-// would stand a title bar lower (20 px under openbox). Its client area goes where a new
-// box's would, and the box counts as placed by the toolkit, as before. The place is
-// also given to the box's window itself: where the toolkit knew no frame (the window
-// manager had not yet told it of one when the box last went) the window made anew for
-// the box already stands there, the toolkit moves nothing, and it then tells the window
-// manager no position, which places the box itself, a title bar lower (seen now and then
-// on a busy machine).
+// Works around the toolkit's centring of a dialog over its window, in the dialog's show
+// event, by where the dialog's frame goes: a box shown before keeps the frame it had and
+// would stand a title bar lower than a box never shown, which has no frame yet. Its
+// client area goes where a new box's would, and the box still counts as placed by the
+// toolkit. The place is given to the box's window too: where the toolkit knew no frame,
+// it would move nothing and tell the window manager no position, and the window manager
+// would place the box itself.
 //
 // The box is laid out and sized by then, and its window made but not yet mapped: the
 // server is given its picture for the mapping (picture_at_map.h).

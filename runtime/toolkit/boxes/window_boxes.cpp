@@ -97,10 +97,10 @@ WindowBoxes::Kept& WindowBoxes::boxFor(const BoxContent& content) {
     return *kept_.back();
 }
 
-// QMessageBox sizes itself to its parts each time it lays itself out, allowing for its
-// title only in its own font and with little room beside it, so window managers cut
-// the title of a box with a short prompt: openbox shows "..." for "Kelvarin" above
-// "123-45-6789", and a plain QMessageBox shows it as well. The prompt's label is given
+// Works around QMessageBox's size: it sizes itself to its parts each time it lays itself
+// out, allowing for its title only in its own font and with little room beside it, so
+// that window managers cut the title of a box with a short prompt ("Kelvarin" above
+// "123-45-6789" shows as "..."). The prompt's label is given
 // the room that is missing as its least width, so that every layout of the box, the one
 // made as it is shown and before it is placed included, is wide enough. The prompt and
 // OK stay as they are.

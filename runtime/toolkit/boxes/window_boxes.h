@@ -22,8 +22,8 @@ namespace rt::detail {
 // A window's message boxes. Each is made at its first showing and kept for the next
 // showing of the same title, prompt and icon, which it then shows as it was, sized as
 // before and placed as a box made anew: laying a box's prompt out as text is most of the
-// work of showing it, and a box given another prompt lays it out again three times. The
-// boxes a window showed last are kept, as many as keptBoxes.
+// work of showing it, and a box given another prompt lays it out anew. The boxes a window
+// showed last are kept, as many as keptBoxes.
 class WindowBoxes final {
 public:
     static constexpr std::size_t keptBoxes = 8;
@@ -52,7 +52,7 @@ private:
     QWidget* owner_;
     TitleWidths titleWidths_;
     // Asking the platform for its title-bar font resolves it against the installed fonts,
-    // as much work as the rest of a box; it is asked again after a change of theme.
+    // which is costly; it is asked again after a change of theme.
     std::optional<QFont> titleFont_;
     bool themeChanged_ = false;
     QPointer<QStyle> madeInStyle_; // the application's style when the kept boxes were made
