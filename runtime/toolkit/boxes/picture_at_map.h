@@ -34,7 +34,7 @@ public:
 
 private:
     std::uint32_t pixmap_ = 0;
-    QSize size_; // the widget's, in the toolkit's pixels
+    QSize size_; // the widget's size, device-independent
     qreal ratio_ = 0;
 };
 
