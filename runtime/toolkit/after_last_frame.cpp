@@ -10,8 +10,8 @@ namespace {
 
 // A compositor that answers no more frames for the window is waited for no longer than
 // this. The toolkit gives up on a frame after 100 ms, and an answer that comes later
-// brings the update request only with the answer to the next frame, which a busy
-// machine may take some hundreds of milliseconds to give.
+// brings the update request only with the answer to the next frame: the deadline leaves
+// room for that second answer on a loaded machine.
 constexpr int deadlineMilliseconds = 1000;
 
 } // namespace

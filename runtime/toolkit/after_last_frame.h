@@ -12,15 +12,13 @@
 
 namespace rt::detail {
 
-// Works around the toolkit's Wayland platform (Qt 6.4; Qt 6.8 narrows the gap but keeps
-// it): the compositor's answer to a window's frame callback is handled on the toolkit's
-// frame thread, which queues the window's next update request and only then lets go of
-// the window's frame lock. A window hidden and destroyed on this thread in between is
-// freed under that thread: "QMutex: destroying locked mutex", then a corrupted heap or a
-// hung frame thread (seen under mutter on a busy machine, after a box was dismissed and
-// as the window was closed). So the window goes at its next update request, which comes
-// once no frame callback is pending and is not drawn on, and only after this thread has
-// taken the frame lock once more.
+// Works around the toolkit's Wayland platform (Qt 6.4 to 6.8): the compositor's answer to
+// a window's frame callback is handled on the toolkit's frame thread, which queues the
+// window's next update request and only then lets go of the window's frame lock. A window
+// hidden and destroyed on this thread in between has its lock destroyed while that thread
+// holds it, which may corrupt the heap or hang the frame thread. So the window goes at its
+// next update request, which comes once no frame callback is pending and is not drawn
+// on, and only after this thread has taken the frame lock once more.
 class AfterLastFrame final : public QObject {
 public:
     AfterLastFrame();

@@ -2,7 +2,6 @@
 #include "runtime/toolkit/boxes/button_row_style.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 
@@ -11,9 +10,7 @@ namespace {
 
 class ButtonsWithoutIcons final : public QProxyStyle {
 public:
-    ButtonsWithoutIcons() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
-        setParent(QApplication::instance());
-    }
+    ButtonsWithoutIcons() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
@@ -26,12 +23,6 @@ public:
 
 } // namespace
 
-QStyle* buttonRowStyle() {
-    static QPointer<QStyle> style;
-    if (!style) {
-        style = new ButtonsWithoutIcons;
-    }
-    return style;
-}
+std::unique_ptr<QStyle> makeButtonRowStyle() { return std::make_unique<ButtonsWithoutIcons>(); }
 
 } // namespace rt::detail

@@ -97,7 +97,6 @@ void PictureAtMap::forget() {
         }
     }
     pixmap_ = 0;
-    size_ = QSize();
 }
 
 void PictureAtMap::give(QWidget& widget) {
@@ -113,13 +112,14 @@ void PictureAtMap::give(QWidget& widget) {
         return;
     }
     const auto windowId = static_cast<xcb_window_t>(window->winId());
-    if (pixmap_ == 0 || size_ != pixels) {
+    if (pixmap_ == 0 || size_ != widget.size() || ratio_ != ratio) {
         forget();
         QImage image(pixels, QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
         widget.render(&image);
         pixmap_ = xcb_generate_id(connection);
-        size_ = pixels;
+        size_ = widget.size();
+        ratio_ = ratio;
         quietly(connection, xcb_create_pixmap_checked(connection, rgbDepth, pixmap_, windowId,
                                                       static_cast<std::uint16_t>(pixels.width()),
                                                       static_cast<std::uint16_t>(pixels.height())));

@@ -12,15 +12,14 @@ namespace rt::detail {
 
 // Works around the toolkit's X11 platform: it makes a window with no background and
 // paints it only once it has handled the server's Expose, and before that the events of
-// the mapping, each with a round trip of its own (the window's place, its frame, its
-// state, the activation, the backing store's shared memory), so that for some
-// milliseconds after a box is mapped the screen shows what was beneath it, as it does for
-// any QMessageBox. A widget given a PictureAtMap just before it is mapped gets, as its
-// window's background, a picture of itself, which the server draws as it maps the
-// window; the toolkit's own painting then covers it with the same pixels. The picture is
-// kept on the server for the next showing of the same size, until the widget's owner
-// says that its looks have changed. Elsewhere than on X11, and where the server's pixels
-// are not laid out as the toolkit's images, nothing is done.
+// the mapping, each with a round trip of its own, so that for a moment after a window is
+// mapped the screen shows what was beneath it. A widget given a PictureAtMap just before
+// it is mapped gets, as its window's background, a picture of itself, which the server
+// draws as it maps the window; the toolkit's own painting then covers it with the same
+// pixels. The picture is kept on the server for the next showing of the same size and
+// pixel ratio, until the widget's owner says that what it shows has changed. Elsewhere
+// than on X11, and where the server's pixels are not laid out as the toolkit's images,
+// nothing is done.
 class PictureAtMap final {
 public:
     PictureAtMap() = default;
@@ -35,7 +34,8 @@ public:
 
 private:
     std::uint32_t pixmap_ = 0;
-    QSize size_;
+    QSize size_; // the widget's size, device-independent
+    qreal ratio_ = 0;
 };
 
 } // namespace rt::detail

@@ -3,24 +3,24 @@
 
 #include "runtime/toolkit/window_system.h"
 
+#include <QAbstractButton>
 #include <QShowEvent>
 #include <QWindow>
+
+#include <utility>
 
 namespace rt::detail {
 
 ProgramBox::ProgramBox(QWidget* parent)
     : QMessageBox(parent), dismissAfterFrame_(framesPacedByCallbacks()) {}
 
-// As a dialog is shown, the toolkit centres it over its window in its show event, by
-// where its frame goes, unless the program has placed it. A box never shown has no frame
-// yet, so its client area goes there; a box shown before keeps the frame it had, and
-// would stand a title bar lower (20 px under openbox). Its client area goes where a new
-// box's would, and the box counts as placed by the toolkit, as before. The place is
-// also given to the box's window itself: where the toolkit knew no frame (the window
-// manager had not yet told it of one when the box last went) the window made anew for
-// the box already stands there, the toolkit moves nothing, and it then tells the window
-// manager no position, which places the box itself, a title bar lower (seen now and then
-// on a busy machine).
+// Works around the toolkit's centring of a dialog over its window, in the dialog's show
+// event, by where the dialog's frame goes: a box shown before keeps the frame it had and
+// would stand a title bar lower than a box never shown, which has no frame yet. Its
+// client area goes where a new box's would, and the box still counts as placed by the
+// toolkit. The place is given to the box's window too: where the toolkit knew no frame,
+// it would move nothing and tell the window manager no position, and the window manager
+// would place the box itself.
 //
 // The box is laid out and sized by then, and its window made but not yet mapped: the
 // server is given its picture for the mapping (picture_at_map.h).
@@ -35,11 +35,28 @@ void ProgramBox::showEvent(QShowEvent* event) {
         setAttribute(Qt::WA_Moved, false);
     }
     if (!event->spontaneous()) {
+        if (QStringList shown = shownContent(); shown != pictured_) {
+            pictureAtMap_.forget();
+            pictured_ = std::move(shown);
+        }
         pictureAtMap_.give(*this);
         if (dismissAfterFrame_ && windowHandle() != nullptr) {
             windowHandle()->installEventFilter(this); // for its close, made anew each time
         }
     }
+}
+
+// What the box shows, as QMessageBox's setters give it: its picture at map is taken anew
+// once any of it changes, which the box is told of by no event. (Its own title bar, where
+// it has one, shows its title.)
+QStringList ProgramBox::shownContent() const {
+    QStringList shown{windowTitle(),           text(),
+                      informativeText(),       detailedText(),
+                      QString::number(icon()), QString::number(textFormat())};
+    for (const QAbstractButton* button : buttons()) {
+        shown << button->text();
+    }
+    return shown;
 }
 
 // A kept box is shown again as it was, unless its looks change.

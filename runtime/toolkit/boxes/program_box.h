@@ -6,6 +6,7 @@
 #include "runtime/toolkit/boxes/picture_at_map.h"
 
 #include <QMessageBox>
+#include <QStringList>
 
 namespace rt::detail {
 
@@ -32,9 +33,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QStringList shownContent() const;
+
     bool dismissAfterFrame_;
     AfterLastFrame afterLastFrame_;
     PictureAtMap pictureAtMap_;
+    QStringList pictured_; // the content shown in the picture at map
 };
 
 } // namespace rt::detail

@@ -33,10 +33,15 @@ WindowBoxes::WindowBoxes(QWidget* owner) : owner_(owner) {}
 WindowBoxes::~WindowBoxes() = default;
 
 void WindowBoxes::show(const BoxContent& content) {
-    if (themeChanged_) {
+    // The application's style may change without a change of theme (the program's own
+    // call, or a platform theme that sets its style): a box and its row of buttons were
+    // drawn in the style they were made in.
+    if (themeChanged_ || madeInStyle_ != QApplication::style()) {
         themeChanged_ = false;
         kept_.clear();
         titleFont_.reset();
+        buttonRowStyle_.reset();
+        madeInStyle_ = QApplication::style();
     }
     Kept& kept = boxFor(content);
     // The toolkit centres a dialog over its window each time it is shown, unless the
@@ -81,7 +86,10 @@ WindowBoxes::Kept& WindowBoxes::boxFor(const BoxContent& content) {
     }
     box.setIcon(content.errorReport ? QMessageBox::Critical : QMessageBox::NoIcon);
     if (auto* buttonRow = box.findChild<QDialogButtonBox*>()) {
-        buttonRow->setStyle(buttonRowStyle());
+        if (!buttonRowStyle_) {
+            buttonRowStyle_ = makeButtonRowStyle();
+        }
+        buttonRow->setStyle(buttonRowStyle_.get());
     }
     box.setText(toQString(content.prompt));
     box.setStandardButtons(QMessageBox::Ok);
@@ -89,10 +97,10 @@ WindowBoxes::Kept& WindowBoxes::boxFor(const BoxContent& content) {
     return *kept_.back();
 }
 
-// QMessageBox sizes itself to its parts each time it lays itself out, allowing for its
-// title only in its own font and with little room beside it, so window managers cut
-// the title of a box with a short prompt: openbox shows "..." for "Kelvarin" above
-// "123-45-6789", and a plain QMessageBox shows it as well. The prompt's label is given
+// Works around QMessageBox's size: it sizes itself to its parts each time it lays itself
+// out, allowing for its title only in its own font and with little room beside it, so
+// that window managers cut the title of a box with a short prompt ("Kelvarin" above
+// "123-45-6789" shows as "..."). The prompt's label is given
 // the room that is missing as its least width, so that every layout of the box, the one
 // made as it is shown and before it is placed included, is wide enough. The prompt and
 // OK stay as they are.

@@ -14,10 +14,10 @@
 #include <xcb/xcb.h>
 
 #include <csignal>
-#include <fcntl.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -35,8 +35,7 @@ QImage serverPixels(const QWidget& widget) {
     const QSize size = widget.size() * widget.devicePixelRatio();
     const xcb_get_image_cookie_t cookie = xcb_get_image(
         connection(), XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
-        static_cast<std::uint16_t>(size.width()), static_cast<std::uint16_t>(size.height()),
-        ~0u);
+        static_cast<std::uint16_t>(size.width()), static_cast<std::uint16_t>(size.height()), ~0u);
     std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
         xcb_get_image_reply(connection(), cookie, nullptr), &std::free);
     if (!reply) {
@@ -68,25 +67,37 @@ TEST(PictureAtMap, ABoxIsShownWithItsOwnPixelsAsItIsMappedEachTime) {
     box.setText(QStringLiteral("Conversion of 12 lb gives 5.44 kg"));
     box.setStandardButtons(QMessageBox::Ok);
     // The first showing, a second as the program shows a kept box again (its window made
-    // anew), one in other colours at the same size, and one at another size.
+    // anew), one in other colours at the same size, one with another prompt of the same
+    // size, and one with a longer prompt.
     struct Showing {
         const char* what;
         bool recoloured;
-        bool wider;
+        const char* prompt; // the box's prompt from this showing on, if another
+        bool sameSize;      // whether the box must keep its size for the case to hold
     };
-    for (const Showing showing :
-         {Showing{"first", false, false}, Showing{"again", false, false},
-          Showing{"recoloured", true, false}, Showing{"wider", false, true}}) {
+    const Showing showings[] = {
+        {"first", false, nullptr, false},
+        {"again", false, nullptr, true},
+        {"recoloured", true, nullptr, true},
+        {"another prompt of the same size", false, "Conversion of 21 lb gives 4.54 kg", true},
+        {"a longer prompt", false, "A prompt longer than the first, for a wider box", false},
+    };
+    QSize before;
+    for (const Showing& showing : showings) {
         if (showing.recoloured) {
             QPalette palette = box.palette();
             palette.setColor(QPalette::Window, QColor(0x20, 0x60, 0xA0));
             box.setPalette(palette);
         }
-        if (showing.wider) {
-            box.setText(QStringLiteral("A prompt longer than the first, for a wider box"));
+        if (showing.prompt != nullptr) {
+            box.setText(QString::fromLatin1(showing.prompt));
         }
         box.show(); // maps the window; no event is handled until the check is done
+        if (showing.sameSize) {
+            EXPECT_EQ(box.size(), before) << showing.what << ": the case needs the same size";
+        }
         EXPECT_EQ(pixelsUnlikePainting(box), 0) << showing.what;
+        before = box.size();
         box.hide();
         box.releaseWindow();
     }
