@@ -964,12 +964,12 @@ def a_box_is_announced_as_an_alert_and_ok_gives_the_button_back(run):
                                  since, f"the window and {name!r} after OK")
 
 
-# --- The title bars the toolkit draws (mutter, KWin 6) --------------------------------------
+# --- The title bars the toolkit draws (mutter) ---------------------------------------------
 
-# Under mutter and KWin 6 the toolkit draws every window's title bar itself, with the window
-# icon at the left and its buttons at the right, the title centred between them; a box
-# draws its own instead, its title centred and a close button at the right, square as the
-# bar is high. KWin 5 draws none and has the toolkit draw none.
+# Under mutter the toolkit draws every window's title bar itself, with the window icon at
+# the left and its buttons at the right, the title centred between them; a box draws its
+# own instead, its title centred and a close button at the right, square as the bar is
+# high. KWin draws them with its decoration (Breeze) and has the toolkit draw none.
 INK_GAP = 6  # px of bar between two things drawn on it, more than between a title's letters
 
 
@@ -1024,8 +1024,8 @@ def boxes_drawn_title_bars_show_the_whole_title_and_offer_close_alone(run):
     """Where the toolkit draws the window's title bar, every box's bar shows the same title
     pixels as the widest box's (none is cut short) and nothing else but a close button at
     its right end, which closes the box; after the last box the window works on. The first
-    box is dragged by its bar first. Where the toolkit draws no title bar (KWin 5), the
-    boxes draw none either."""
+    box is dragged by its bar first. Where the toolkit draws no title bar (KWin, which
+    draws them itself), the boxes draw none either."""
     program = run.start()
     ready(program)
     session = run.session

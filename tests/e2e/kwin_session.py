@@ -2,9 +2,10 @@
 """KDE's compositor: kwin_wayland, nested on a private Xvfb (its output is one X window
 there), read and driven as the mutter session is (mutter_session.py): windows from the
 program's protocol trace, their places found by pointing at them, input through XTEST.
-With no decoration plugin installed, KWin draws no title bars: KWin 5 asks the toolkit
-for none (xdg-decoration, server side), KWin 6 has the toolkit draw its own (client
-side), as under mutter."""
+KWin draws the title bars with KDE's own decoration, Breeze, as a Plasma desktop has it,
+and asks the toolkit for none (xdg-decoration, server side); without a decoration plugin
+KWin 5 would draw none, and KWin 6 would have the toolkit draw its own, as under
+mutter."""
 
 import os
 import shutil
@@ -18,6 +19,7 @@ DISPLAY_NAME = "kelvarin-kwin"
 class KWinSession(MutterSession):
     NAME = "kwin"
     DISPLAY_NAME = DISPLAY_NAME
+    DESKTOP = "KDE"
 
     @staticmethod
     def desktop_drawn(shot):

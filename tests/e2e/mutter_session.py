@@ -44,6 +44,12 @@ POINTING_STEP = 40  # px between the places tried when pointing at a window
 
 class MutterSession(WaylandNames, x.XTestInput, Desktop):
     NAME = "mutter"
+    # The desktop's name as its session gives it to programs (XDG_CURRENT_DESKTOP), for
+    # the toolkit to choose its theme by; none for GNOME. There the toolkit (Qt 6.4) loads
+    # its GTK theme, which starts GTK inside the program, with a Wayland connection and an
+    # accessibility tree of its own beside the toolkit's, which this session cannot yet
+    # tell apart from the program's.
+    DESKTOP = None
 
     def __init__(self, log_dir):
         super().__init__(log_dir)
@@ -77,12 +83,14 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
         return len(set(shot.pixels[:3000])) > 3
 
     def program_environment(self, traced=False):
-        """As a Wayland session has it, and always traced: the trace is where the windows
-        are read from."""
+        """As the desktop's Wayland session has it, and always traced: the trace is where
+        the windows are read from."""
         env = {key: value for key, value in os.environ.items()
                if key not in ("DISPLAY", "QT_QPA_PLATFORM")}
         env.update(WAYLAND_DISPLAY=self.DISPLAY_NAME, XDG_SESSION_TYPE="wayland",
                    WAYLAND_DEBUG="client")
+        if self.DESKTOP:
+            env["XDG_CURRENT_DESKTOP"] = self.DESKTOP
         return env
 
     def program_output(self, log):
