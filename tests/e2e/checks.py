@@ -588,6 +588,59 @@ def keys_while_a_box_is_open_run_no_command(run):
     program.wait_until_no_box()
 
 
+# A box modal to the compositor (mutter, KWin): as with the desktop's own modal dialogs, a
+# click on the window leaves the keyboard with its box, and the compositor's minimise key
+# does not leave the window blocked with its box out of reach.
+
+def beside_the_box(program, box_window):
+    """A place in the window's client area beside its buttons: the corner farthest from
+    the box, which must not cover it."""
+    client, box = program.client_rect(), program.session.frame_rect(box_window)
+    corners = [(client.x + 2, client.y + client.height - 3),
+               (client.x + client.width - 3, client.y + client.height - 3),
+               (client.x + 2, client.y + 2), (client.x + client.width - 3, client.y + 2)]
+    centre = box.centre()
+    px, py = max(corners, key=lambda p: (p[0] - centre[0]) ** 2 + (p[1] - centre[1]) ** 2)
+    expect(not (box.x <= px < box.x + box.width and box.y <= py < box.y + box.height),
+           f"the box {box} covers every corner of the window's client area {client}")
+    return px, py
+
+
+@check("mouse", displays=("mutter", "kwin"))
+def a_click_on_the_window_leaves_the_keyboard_with_its_box(run):
+    """With a box open, a click on the window beside its buttons, then Return: Return
+    reaches the box and closes it, and the window works on."""
+    program = run.start()
+    ready(program)
+    program.click_button("Format")
+    box_window = program.wait_for_box(BOXES_OF["Format"][0])
+    program.wait_until_focused(box_window, "the box")
+    run.session.click(*beside_the_box(program, box_window))
+    run.session.key("Return")
+    wait_until(lambda: box_window not in program.box_windows(), REPLY_SECONDS,
+               "Return, after a click on the window, to close the box")
+    program.wait_until_no_box()
+    back_to_the_window(program)
+    run_command_by_mouse(program, "Kilograms")
+
+
+@check("keyboard", displays=("mutter", "kwin"))
+def a_box_stays_in_reach_after_the_compositors_minimise_key(run):
+    """The compositor's own minimise key (the session's MINIMISE_KEY) on an open box, then
+    Return: the box was left on the screen, or came back with the keyboard, and Return
+    closes it."""
+    program = run.start()
+    box_window = open_box_by_keyboard(program)
+    run.session.key(run.session.MINIMISE_KEY)
+    run.session.key("Return")
+    wait_until(lambda: box_window not in program.box_windows(), REPLY_SECONDS,
+               f"Return, after {run.session.MINIMISE_KEY} on the box, to close it")
+    program.wait_until_no_box()
+    program.wait_until_focused(program.window, "the main window")
+    run.session.key("space")  # the window works on: Format has the focus
+    program.dismiss_box(program.wait_for_box(BOXES_OF["Format"][0]))
+
+
 # --- Pixels ------------------------------------------------------------------------------
 
 def line_faults(shot, client, before):

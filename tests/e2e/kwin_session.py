@@ -20,6 +20,7 @@ class KWinSession(MutterSession):
     NAME = "kwin"
     DISPLAY_NAME = DISPLAY_NAME
     DESKTOP = "KDE"
+    MINIMISE_KEY = "super+Next"  # KWin's own binding, Meta+PgDown
 
     @staticmethod
     def desktop_drawn(shot):

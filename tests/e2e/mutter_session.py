@@ -50,6 +50,7 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
     # accessibility tree of its own beside the toolkit's, which this session cannot yet
     # tell apart from the program's.
     DESKTOP = None
+    MINIMISE_KEY = "super+h"  # mutter's own binding
 
     def __init__(self, log_dir):
         super().__init__(log_dir)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/toolkit/after_last_frame.h"
+#include "runtime/toolkit/boxes/compositor_modal.h"
 #include "runtime/toolkit/boxes/picture_at_map.h"
 
 #include <QMessageBox>
@@ -25,6 +26,7 @@ public:
     void setDismissAfterFrame(bool wait) { dismissAfterFrame_ = wait; }
 
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -34,6 +36,7 @@ protected:
 private:
     bool dismissAfterFrame_;
     AfterLastFrame afterLastFrame_;
+    CompositorModal compositorModal_;
     PictureAtMap pictureAtMap_;
 };
 
