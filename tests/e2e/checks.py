@@ -1102,6 +1102,9 @@ def boxes_drawn_title_bars_show_the_whole_title_and_offer_close_alone(run):
         seen[text] = (shot, bar, runs[0])
         if len(seen) == 1:
             bar = drag_title_bar(run, box_window, bar)
+            # Mutter moves a window with the modal box attached to it (as GNOME Shell has
+            # it): the window is looked for again.
+            session.forget_place(program.window)
         closes[text] = close_button_of(bar)
 
     def close_by_its_button(text, box_window):

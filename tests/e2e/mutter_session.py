@@ -9,10 +9,12 @@ pointer goes where the screen differs from the empty desktop until the trace say
 over the window, and at which point of it. Mutter does not draw title bars for Wayland
 windows: the toolkit draws its own."""
 
+import glob
 import json
 import math
 import os
 import re
+import shutil
 
 import xwindows as x
 from session import CheckFailed, Desktop, expect, run_tool, wait_until
@@ -20,6 +22,18 @@ from wayland_session import AT, EVENT, TRACE_LINE, WaylandNames, WaylandSession
 from xwindows import Rect
 
 DISPLAY_NAME = "kelvarin-mutter"
+# What GNOME Shell sets of mutter's settings for a GNOME session, as it ships them
+# (00_org.gnome.shell.gschema.override): among them, a modal dialog is attached to its
+# window. Mutter nested alone has its schema's defaults, where it is not.
+GNOME_SHELL_OVERRIDES = """\
+[org.gnome.mutter:GNOME]
+attach-modal-dialogs=true
+edge-tiling=true
+dynamic-workspaces=true
+workspaces-only-on-primary=true
+focus-change-on-pointer-rest=true
+"""
+SCHEMAS = "/usr/share/glib-2.0/schemas"
 # PNG's fastest compression: the default takes seconds over mutter's shaded desktop.
 def capture(path):
     run_tool(["import", "-window", "root", "-quality", "10", path])
@@ -72,7 +86,9 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
 
     def start_compositor(self, runtime_dir):
         width, height = self.SCREEN
-        env = dict(os.environ, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}")
+        env = dict(os.environ, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}",
+                   XDG_CURRENT_DESKTOP="GNOME",
+                   GSETTINGS_SCHEMA_DIR=gnome_shell_schemas(runtime_dir))
         self.spawn(["mutter", "--nested", "--wayland", "--no-x11",
                     f"--wayland-display={DISPLAY_NAME}"], "mutter.log", env=env)
         wait_until(lambda: os.path.exists(os.path.join(runtime_dir, DISPLAY_NAME)), 20,
@@ -266,6 +282,19 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
 
     def screenshot(self, path):
         return x.Screenshot(path, capture)
+
+
+def gnome_shell_schemas(runtime_dir):
+    """A folder of mutter's settings schemas with GNOME Shell's overrides compiled in, which
+    mutter reads before the system's (GSETTINGS_SCHEMA_DIR)."""
+    folder = os.path.join(runtime_dir, "gnome-shell-schemas")
+    os.makedirs(folder, exist_ok=True)
+    for schema in glob.glob(os.path.join(SCHEMAS, "org.gnome.mutter*.gschema.xml")):
+        shutil.copy(schema, folder)
+    with open(os.path.join(folder, "00_org.gnome.shell.gschema.override"), "w") as out:
+        out.write(GNOME_SHELL_OVERRIDES)
+    run_tool(["glib-compile-schemas", "--strict", folder])
+    return folder
 
 
 class Trace:
