@@ -626,15 +626,17 @@ def a_click_on_the_window_leaves_the_keyboard_with_its_box(run):
 
 @check("keyboard", displays=("mutter", "kwin"))
 def a_box_stays_in_reach_after_the_compositors_minimise_key(run):
-    """The compositor's own minimise key (the session's MINIMISE_KEY) on an open box, then
-    Return: the box was left on the screen, or came back with the keyboard, and Return
-    closes it."""
+    """The compositor's own minimise key (the session's MINIMISE_KEY) on an open box, and
+    what a person then does to have it back (see the session's minimise_by_key), then
+    Return: the box was left on the screen, or came back with the keyboard, alone or with
+    its window, and Return closes it."""
     program = run.start()
     box_window = open_box_by_keyboard(program)
-    run.session.key(run.session.MINIMISE_KEY)
-    run.session.key("Return")
-    wait_until(lambda: box_window not in program.box_windows(), REPLY_SECONDS,
-               f"Return, after {run.session.MINIMISE_KEY} on the box, to close it")
+    run.session.minimise_by_key(box_window)
+    try:
+        program.dismiss_box(box_window)
+    except CheckFailed as error:
+        raise CheckFailed(f"{run.session.MINIMISE_KEY} on the box: {error}")
     program.wait_until_no_box()
     program.wait_until_focused(program.window, "the main window")
     run.session.key("space")  # the window works on: Format has the focus

@@ -10,6 +10,7 @@ mutter."""
 import os
 import shutil
 
+import xwindows as x
 from mutter_session import MutterSession
 from session import wait_until
 
@@ -21,6 +22,17 @@ class KWinSession(MutterSession):
     DISPLAY_NAME = DISPLAY_NAME
     DESKTOP = "KDE"
     MINIMISE_KEY = "super+Next"  # KWin's own binding, Meta+PgDown
+
+    def minimise_by_key(self, box_window):
+        """KWin's own minimise key on the focused box, and, once KWin has taken the keyboard
+        from it, Alt+Tab, with which a person brings a minimised window back: KWin 5
+        minimises the box alone and the program brings it straight back, KWin 6
+        minimises the window with it and Alt+Tab brings both back."""
+        left = self.keyboard_left(box_window)
+        x.key(self.MINIMISE_KEY)
+        wait_until(lambda: self.keyboard_left(box_window) > left, 10,
+                   "KWin to take the keyboard from the box it minimises")
+        x.key("alt+Tab")
 
     @staticmethod
     def desktop_drawn(shot):

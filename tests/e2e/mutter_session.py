@@ -275,6 +275,17 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
 
     # --- Acting as a person would ------------------------------------------------------
 
+    def keyboard_left(self, window):
+        """How often the keyboard has left the window so far."""
+        surface = self._facts(window)["surface"]
+        return next(p for p in self.processes
+                    if p.pid == window // WINDOWS_A_PROCESS).trace.left.get(surface, 0)
+
+    def minimise_by_key(self, box_window):
+        """The compositor's own minimise key on the focused box, and whatever a person then
+        does to have the box back: under mutter nothing (it minimises no modal box)."""
+        x.key(self.MINIMISE_KEY)
+
     def close_window(self, window):
         """The close key of mutter's own bindings, Alt+F4, on the focused window."""
         expect(self.input_focus() == window, f"window {window} to be closed has not the keyboard")
@@ -309,6 +320,7 @@ class Trace:
         # made a toplevel.
         self.opaque = {}  # surface: its client area
         self.focused = None
+        self.left = {}  # surface: how often the keyboard has left it
         self.pointer_surface, self.pointer_at = None, None  # where the pointer last entered
 
     def read(self, written):
@@ -352,6 +364,8 @@ class Trace:
                     facts["client"] = self.regions.get(opaque.group(2))
         elif (keyboard := KEYBOARD.search(line)):
             self.focused = keyboard.group(2) if keyboard.group(1) == "enter" else None
+            if keyboard.group(1) == "leave":
+                self.left[keyboard.group(2)] = self.left.get(keyboard.group(2), 0) + 1
         elif (entered := POINTER_ENTER.search(line)):
             self.pointer_surface = entered.group(1)
             self.pointer_at = (float(entered.group(2)), float(entered.group(3)))
