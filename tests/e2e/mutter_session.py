@@ -182,8 +182,8 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
         return Rect(frame.x + left - gx, frame.y + top - gy, width, height)
 
     def _find_by_pointing(self, window):
-        """Where a window stands, which may be over another of the program's (mutter 48
-        puts a box over the middle of its window): the pointer comes onto the places where
+        """Where a window stands, which may be over another of the program's (mutter puts
+        a modal box over the middle of its window): the pointer comes onto the places where
         the screen shows the program, each from a place where it shows the desktop, from
         their middle outwards, until the program's trace says it entered this window's
         surface, and at which point of it (wl_pointer.enter). Only entering counts: mutter
