@@ -643,6 +643,46 @@ def a_box_stays_in_reach_after_the_compositors_minimise_key(run):
     program.dismiss_box(program.wait_for_box(BOXES_OF["Format"][0]))
 
 
+DECORATION_ROWS = 40  # px above a window's surface that KWin's title bar lies within
+INK = 500  # a pixel whose channels add up to less is drawn on the light title bar
+
+
+def decoration_buttons(shot, frame):
+    """What KWin's decoration draws in the right half of the title bar above the window's
+    surface, left to right, as the centres of its runs of drawn columns: the rows drawn on
+    nearest above the surface, and the columns drawn on in them."""
+    drawn = lambda px, py: sum(shot.pixel(px, py)) < INK
+    right = range(frame.x + frame.width // 2, frame.x + frame.width)
+    rows = []
+    for py in range(frame.y - 1, max(frame.y - DECORATION_ROWS, 0), -1):
+        if any(drawn(px, py) for px in right):
+            rows.append(py)
+        elif rows:
+            break
+    columns = sorted({px for py in rows for px in right if drawn(px, py)})
+    middle = (rows[0] + rows[-1]) // 2 if rows else frame.y
+    return [((first + last) // 2, middle) for first, last in ink_runs(columns)]
+
+
+@check("keyboard", displays=("kwin",))
+def a_box_minimised_by_its_title_bars_button_stays_in_reach(run):
+    """Under KWin the box's title bar is KWin's (Breeze), with minimise left of close: KWin
+    gives a Wayland window no way to refuse it. Its click leaves the box in reach as
+    KWin's minimise key does (see the session's minimise_by_key), and Return closes it."""
+    program = run.start()
+    box_window = open_box_by_keyboard(program)
+    shot = still_shot(run, "box-title-bar")
+    buttons = decoration_buttons(shot, run.session.frame_rect(box_window))
+    expect(len(buttons) >= 2, f"KWin's title bar of the box shows {buttons} at its right, "
+                              f"not minimise and close (see {shot.path})")
+    run.session.minimise_by_key(box_window, lambda: run.session.click(*buttons[-2]))
+    try:
+        program.dismiss_box(box_window)
+    except CheckFailed as error:
+        raise CheckFailed(f"the box's minimise button clicked: {error}")
+    program.wait_until_no_box()
+
+
 # --- Pixels ------------------------------------------------------------------------------
 
 def line_faults(shot, client, before):

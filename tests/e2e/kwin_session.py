@@ -23,13 +23,13 @@ class KWinSession(MutterSession):
     DESKTOP = "KDE"
     MINIMISE_KEY = "super+Next"  # KWin's own binding, Meta+PgDown
 
-    def minimise_by_key(self, box_window):
-        """KWin's own minimise key on the focused box, and, once KWin has taken the keyboard
-        from it, Alt+Tab, with which a person brings a minimised window back: KWin 5
-        minimises the box alone and the program brings it straight back, KWin 6
-        minimises the window with it and Alt+Tab brings both back."""
+    def minimise_by_key(self, box_window, minimise=None):
+        """KWin's own minimise key on the focused box (or minimise() instead), and, once
+        KWin has taken the keyboard from it, Alt+Tab, with which a person brings a
+        minimised window back: KWin 5 minimises the box alone and the program brings it
+        straight back, KWin 6 minimises the window with it and Alt+Tab brings both back."""
         left = self.keyboard_left(box_window)
-        x.key(self.MINIMISE_KEY)
+        (minimise or (lambda: x.key(self.MINIMISE_KEY)))()
         wait_until(lambda: self.keyboard_left(box_window) > left, 10,
                    "KWin to take the keyboard from the box it minimises")
         x.key("alt+Tab")
