@@ -17,9 +17,9 @@ namespace rt::detail {
 // hides the box alone, the window left blocked. Told (gtk_surface1.set_modal), mutter
 // keeps the keyboard with the box when the window is clicked and minimises no box alone.
 // Each showing of the box's window is named modal once the compositor knows it as a
-// toplevel and before it is mapped, and the name is given back as the window goes. Where the
-// compositor offers no gtk_shell1, or offers xdg_dialog_v1, which the toolkit speaks itself from
-// Qt 6.8 on, nothing is done.
+// toplevel and before it is mapped, and the name is given back as the window goes. Where
+// the compositor offers no gtk_shell1, or offers xdg_wm_dialog_v1 (xdg-dialog-v1), which
+// the toolkit speaks itself from Qt 6.8 on, nothing is done.
 class CompositorModal final : public QObject {
 public:
     CompositorModal() = default;
