@@ -589,6 +589,101 @@ def keys_while_a_box_is_open_run_no_command(run):
     program.wait_until_no_box()
 
 
+# A box modal to the compositor (mutter, KWin): as with the desktop's own modal dialogs, a
+# click on the window leaves the keyboard with its box, and the compositor's minimise key
+# does not leave the window blocked with its box out of reach.
+
+def beside_the_box(program, box_window):
+    """A place in the window's client area beside its buttons: the corner farthest from
+    the box, which must not cover it."""
+    client, box = program.client_rect(), program.session.frame_rect(box_window)
+    corners = [(client.x + 2, client.y + client.height - 3),
+               (client.x + client.width - 3, client.y + client.height - 3),
+               (client.x + 2, client.y + 2), (client.x + client.width - 3, client.y + 2)]
+    centre = box.centre()
+    px, py = max(corners, key=lambda p: (p[0] - centre[0]) ** 2 + (p[1] - centre[1]) ** 2)
+    expect(not (box.x <= px < box.x + box.width and box.y <= py < box.y + box.height),
+           f"the box {box} covers every corner of the window's client area {client}")
+    return px, py
+
+
+@check("mouse", displays=("mutter", "kwin"))
+def a_click_on_the_window_leaves_the_keyboard_with_its_box(run):
+    """With a box open, a click on the window beside its buttons, then Return: Return
+    reaches the box and closes it, and the window works on."""
+    program = run.start()
+    ready(program)
+    program.click_button("Format")
+    box_window = program.wait_for_box(BOXES_OF["Format"][0])
+    program.wait_until_focused(box_window, "the box")
+    run.session.click(*beside_the_box(program, box_window))
+    run.session.key("Return")
+    wait_until(lambda: box_window not in program.box_windows(), REPLY_SECONDS,
+               "Return, after a click on the window, to close the box")
+    program.wait_until_no_box()
+    back_to_the_window(program)
+    run_command_by_mouse(program, "Kilograms")
+
+
+@check("keyboard", displays=("mutter", "kwin"))
+def a_box_stays_in_reach_after_the_compositors_minimise_key(run):
+    """The compositor's own minimise key (the session's MINIMISE_KEY) on an open box, and
+    what a person then does to have it back (see the session's minimise_by_key), then
+    Return: the box was left on the screen, or came back with the keyboard, alone or with
+    its window, and Return closes it."""
+    program = run.start()
+    box_window = open_box_by_keyboard(program)
+    run.session.minimise_by_key(box_window)
+    try:
+        program.dismiss_box(box_window)
+    except CheckFailed as error:
+        raise CheckFailed(f"{run.session.MINIMISE_KEY} on the box: {error}")
+    program.wait_until_no_box()
+    program.wait_until_focused(program.window, "the main window")
+    run.session.key("space")  # the window works on: Format has the focus
+    program.dismiss_box(program.wait_for_box(BOXES_OF["Format"][0]))
+
+
+DECORATION_ROWS = 40  # px above a window's surface that KWin's title bar lies within
+INK = 500  # a pixel whose channels add up to less is drawn on the light title bar
+
+
+def decoration_buttons(shot, frame):
+    """What KWin's decoration draws in the right half of the title bar above the window's
+    surface, left to right, as the centres of its runs of drawn columns: the rows drawn on
+    nearest above the surface, and the columns drawn on in them."""
+    drawn = lambda px, py: sum(shot.pixel(px, py)) < INK
+    right = range(frame.x + frame.width // 2, frame.x + frame.width)
+    rows = []
+    for py in range(frame.y - 1, max(frame.y - DECORATION_ROWS, 0), -1):
+        if any(drawn(px, py) for px in right):
+            rows.append(py)
+        elif rows:
+            break
+    columns = sorted({px for py in rows for px in right if drawn(px, py)})
+    middle = (rows[0] + rows[-1]) // 2 if rows else frame.y
+    return [((first + last) // 2, middle) for first, last in ink_runs(columns)]
+
+
+@check("keyboard", displays=("kwin",))
+def a_box_minimised_by_its_title_bars_button_stays_in_reach(run):
+    """Under KWin the box's title bar is KWin's (Breeze), with minimise left of close: KWin
+    gives a Wayland window no way to refuse it. Its click leaves the box in reach as
+    KWin's minimise key does (see the session's minimise_by_key), and Return closes it."""
+    program = run.start()
+    box_window = open_box_by_keyboard(program)
+    shot = still_shot(run, "box-title-bar")
+    buttons = decoration_buttons(shot, run.session.frame_rect(box_window))
+    expect(len(buttons) >= 2, f"KWin's title bar of the box shows {buttons} at its right, "
+                              f"not minimise and close (see {shot.path})")
+    run.session.minimise_by_key(box_window, lambda: run.session.click(*buttons[-2]))
+    try:
+        program.dismiss_box(box_window)
+    except CheckFailed as error:
+        raise CheckFailed(f"the box's minimise button clicked: {error}")
+    program.wait_until_no_box()
+
+
 # --- Pixels ------------------------------------------------------------------------------
 
 def line_faults(shot, client, before):
@@ -965,12 +1060,12 @@ def a_box_is_announced_as_an_alert_and_ok_gives_the_button_back(run):
                                  since, f"the window and {name!r} after OK")
 
 
-# --- The title bars the toolkit draws (mutter, KWin 6) --------------------------------------
+# --- The title bars the toolkit draws (mutter) ---------------------------------------------
 
-# Under mutter and KWin 6 the toolkit draws every window's title bar itself, with the window
-# icon at the left and its buttons at the right, the title centred between them; a box
-# draws its own instead, its title centred and a close button at the right, square as the
-# bar is high. KWin 5 draws none and has the toolkit draw none.
+# Under mutter the toolkit draws every window's title bar itself, with the window icon at
+# the left and its buttons at the right, the title centred between them; a box draws its
+# own instead, its title centred and a close button at the right, square as the bar is
+# high. KWin draws them with its decoration (Breeze) and has the toolkit draw none.
 INK_GAP = 6  # px of bar between two things drawn on it, more than between a title's letters
 
 
@@ -1025,8 +1120,8 @@ def boxes_drawn_title_bars_show_the_whole_title_and_offer_close_alone(run):
     """Where the toolkit draws the window's title bar, every box's bar shows the same title
     pixels as the widest box's (none is cut short) and nothing else but a close button at
     its right end, which closes the box; after the last box the window works on. The first
-    box is dragged by its bar first. Where the toolkit draws no title bar (KWin 5), the
-    boxes draw none either."""
+    box is dragged by its bar first. Where the toolkit draws no title bar (KWin, which
+    draws them itself), the boxes draw none either."""
     program = run.start()
     ready(program)
     session = run.session
@@ -1050,6 +1145,9 @@ def boxes_drawn_title_bars_show_the_whole_title_and_offer_close_alone(run):
         seen[text] = (shot, bar, runs[0])
         if len(seen) == 1:
             bar = drag_title_bar(run, box_window, bar)
+            # Mutter moves a window with the modal box attached to it (as GNOME Shell has
+            # it): the window is looked for again.
+            session.forget_place(program.window)
         closes[text] = close_button_of(bar)
 
     def close_by_its_button(text, box_window):

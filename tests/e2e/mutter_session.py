@@ -9,10 +9,12 @@ pointer goes where the screen differs from the empty desktop until the trace say
 over the window, and at which point of it. Mutter does not draw title bars for Wayland
 windows: the toolkit draws its own."""
 
+import glob
 import json
 import math
 import os
 import re
+import shutil
 
 import xwindows as x
 from session import CheckFailed, Desktop, expect, run_tool, wait_until
@@ -20,6 +22,18 @@ from wayland_session import AT, EVENT, TRACE_LINE, WaylandNames, WaylandSession
 from xwindows import Rect
 
 DISPLAY_NAME = "kelvarin-mutter"
+# What GNOME Shell sets of mutter's settings for a GNOME session, as it ships them
+# (00_org.gnome.shell.gschema.override): among them, a modal dialog is attached to its
+# window. Mutter nested alone has its schema's defaults, where it is not.
+GNOME_SHELL_OVERRIDES = """\
+[org.gnome.mutter:GNOME]
+attach-modal-dialogs=true
+edge-tiling=true
+dynamic-workspaces=true
+workspaces-only-on-primary=true
+focus-change-on-pointer-rest=true
+"""
+SCHEMAS = "/usr/share/glib-2.0/schemas"
 # PNG's fastest compression: the default takes seconds over mutter's shaded desktop.
 def capture(path):
     run_tool(["import", "-window", "root", "-quality", "10", path])
@@ -44,6 +58,13 @@ POINTING_STEP = 40  # px between the places tried when pointing at a window
 
 class MutterSession(WaylandNames, x.XTestInput, Desktop):
     NAME = "mutter"
+    # The desktop's name as its session gives it to programs (XDG_CURRENT_DESKTOP), for
+    # the toolkit to choose its theme by; none for GNOME. There the toolkit (Qt 6.4) loads
+    # its GTK theme, which starts GTK inside the program, with a Wayland connection and an
+    # accessibility tree of its own beside the toolkit's, which this session cannot yet
+    # tell apart from the program's.
+    DESKTOP = None
+    MINIMISE_KEY = "super+h"  # mutter's own binding
 
     def __init__(self, log_dir):
         super().__init__(log_dir)
@@ -65,7 +86,9 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
 
     def start_compositor(self, runtime_dir):
         width, height = self.SCREEN
-        env = dict(os.environ, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}")
+        env = dict(os.environ, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}",
+                   XDG_CURRENT_DESKTOP="GNOME",
+                   GSETTINGS_SCHEMA_DIR=gnome_shell_schemas(runtime_dir))
         self.spawn(["mutter", "--nested", "--wayland", "--no-x11",
                     f"--wayland-display={DISPLAY_NAME}"], "mutter.log", env=env)
         wait_until(lambda: os.path.exists(os.path.join(runtime_dir, DISPLAY_NAME)), 20,
@@ -77,12 +100,14 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
         return len(set(shot.pixels[:3000])) > 3
 
     def program_environment(self, traced=False):
-        """As a Wayland session has it, and always traced: the trace is where the windows
-        are read from."""
+        """As the desktop's Wayland session has it, and always traced: the trace is where
+        the windows are read from."""
         env = {key: value for key, value in os.environ.items()
                if key not in ("DISPLAY", "QT_QPA_PLATFORM")}
         env.update(WAYLAND_DISPLAY=self.DISPLAY_NAME, XDG_SESSION_TYPE="wayland",
                    WAYLAND_DEBUG="client")
+        if self.DESKTOP:
+            env["XDG_CURRENT_DESKTOP"] = self.DESKTOP
         return env
 
     def program_output(self, log):
@@ -157,8 +182,8 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
         return Rect(frame.x + left - gx, frame.y + top - gy, width, height)
 
     def _find_by_pointing(self, window):
-        """Where a window stands, which may be over another of the program's (mutter 48
-        puts a box over the middle of its window): the pointer comes onto the places where
+        """Where a window stands, which may be over another of the program's (mutter puts
+        a modal box over the middle of its window): the pointer comes onto the places where
         the screen shows the program, each from a place where it shows the desktop, from
         their middle outwards, until the program's trace says it entered this window's
         surface, and at which point of it (wl_pointer.enter). Only entering counts: mutter
@@ -250,6 +275,17 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
 
     # --- Acting as a person would ------------------------------------------------------
 
+    def keyboard_left(self, window):
+        """How often the keyboard has left the window so far."""
+        surface = self._facts(window)["surface"]
+        return next(p for p in self.processes
+                    if p.pid == window // WINDOWS_A_PROCESS).trace.left.get(surface, 0)
+
+    def minimise_by_key(self, box_window):
+        """The compositor's own minimise key on the focused box, and whatever a person then
+        does to have the box back: under mutter nothing (it minimises no modal box)."""
+        x.key(self.MINIMISE_KEY)
+
     def close_window(self, window):
         """The close key of mutter's own bindings, Alt+F4, on the focused window."""
         expect(self.input_focus() == window, f"window {window} to be closed has not the keyboard")
@@ -257,6 +293,19 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
 
     def screenshot(self, path):
         return x.Screenshot(path, capture)
+
+
+def gnome_shell_schemas(runtime_dir):
+    """A folder of mutter's settings schemas with GNOME Shell's overrides compiled in, which
+    mutter reads before the system's (GSETTINGS_SCHEMA_DIR)."""
+    folder = os.path.join(runtime_dir, "gnome-shell-schemas")
+    os.makedirs(folder, exist_ok=True)
+    for schema in glob.glob(os.path.join(SCHEMAS, "org.gnome.mutter*.gschema.xml")):
+        shutil.copy(schema, folder)
+    with open(os.path.join(folder, "00_org.gnome.shell.gschema.override"), "w") as out:
+        out.write(GNOME_SHELL_OVERRIDES)
+    run_tool(["glib-compile-schemas", "--strict", folder])
+    return folder
 
 
 class Trace:
@@ -271,6 +320,7 @@ class Trace:
         # made a toplevel.
         self.opaque = {}  # surface: its client area
         self.focused = None
+        self.left = {}  # surface: how often the keyboard has left it
         self.pointer_surface, self.pointer_at = None, None  # where the pointer last entered
 
     def read(self, written):
@@ -314,6 +364,8 @@ class Trace:
                     facts["client"] = self.regions.get(opaque.group(2))
         elif (keyboard := KEYBOARD.search(line)):
             self.focused = keyboard.group(2) if keyboard.group(1) == "enter" else None
+            if keyboard.group(1) == "leave":
+                self.left[keyboard.group(2)] = self.left.get(keyboard.group(2), 0) + 1
         elif (entered := POINTER_ENTER.search(line)):
             self.pointer_surface = entered.group(1)
             self.pointer_at = (float(entered.group(2)), float(entered.group(3)))

@@ -43,6 +43,9 @@ void ProgramBox::showEvent(QShowEvent* event) {
         if (dismissAfterFrame_ && windowHandle() != nullptr) {
             windowHandle()->installEventFilter(this); // for its close, made anew each time
         }
+        if (windowHandle() != nullptr) {
+            compositorModal_.watch(*windowHandle());
+        }
     }
 }
 
@@ -87,6 +90,15 @@ bool ProgramBox::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QMessageBox::eventFilter(watched, event);
+}
+
+// The compositor is told that the box is no longer modal while its window still stands:
+// the toolkit takes the window down as it hides it.
+void ProgramBox::setVisible(bool visible) {
+    if (!visible) {
+        compositorModal_.forget();
+    }
+    QMessageBox::setVisible(visible);
 }
 
 void ProgramBox::done(int result) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/toolkit/after_last_frame.h"
+#include "runtime/toolkit/boxes/compositor_modal.h"
 #include "runtime/toolkit/boxes/picture_at_map.h"
 
 #include <QMessageBox>
@@ -26,6 +27,7 @@ public:
     void setDismissAfterFrame(bool wait) { dismissAfterFrame_ = wait; }
 
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -37,6 +39,7 @@ private:
 
     bool dismissAfterFrame_;
     AfterLastFrame afterLastFrame_;
+    CompositorModal compositorModal_;
     PictureAtMap pictureAtMap_;
     QStringList pictured_; // the content shown in the picture at map
 };
