@@ -6,6 +6,7 @@
 #include "runtime/toolkit/fonts/font_styles.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QSet>
@@ -184,6 +185,14 @@ QByteArray rulesAccepting(const FacesKept& kept) {
     return rules.toUtf8();
 }
 
+// The configuration as the toolkit would load it, with every face.
+void restoreEveryFace() {
+    if (FcConfig* fresh = FcInitLoadConfigAndFonts()) {
+        FcConfigSetCurrent(fresh);
+        FcConfigDestroy(fresh);
+    }
+}
+
 // Narrows the current configuration to the faces it holds that the toolkit can show
 // `families` in: every rule, setting and choice of the user's stays. False, with every
 // face as before, where that cannot be done exactly.
@@ -207,25 +216,116 @@ bool keepOnlyFacesOf(const QList<FamilyShown>& families, const FacesByFamily& by
         narrowed = now == kept.faces;
     }
     if (!narrowed) {
-        // The configuration as the toolkit would load it, with every face.
-        if (FcConfig* fresh = FcInitLoadConfigAndFonts()) {
-            FcConfigSetCurrent(fresh);
-            FcConfigDestroy(fresh);
-        }
+        restoreEveryFace();
     }
     return narrowed;
 }
 
-} // namespace
-
-bool keepOnlyTheFontsShown() {
-    const QList<QFont> fonts = fontsShown();
+bool keepOnlyTheFacesShowing(const QList<QFont>& fonts) {
     const FcFontSet* installed = installedFaces();
     if (!installed) {
         return false;
     }
     const FacesByFamily byFamily(*installed);
     return keepOnlyFacesOf(familiesShowing(fonts, byFamily), byFamily);
+}
+
+// The toolkit reads the installed faces once, at its first text, and offers no call to
+// read them again but for its own fonts: it does once an application font is removed,
+// forgetting its families, the fallbacks it sorted and the faces it opened. A face of the
+// configuration's default font is added and removed for it.
+void toolkitReadsTheFacesAgain() {
+    const Pattern wanted(FcPatternCreate());
+    FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+    FcDefaultSubstitute(wanted.get());
+    FcResult result = FcResultMatch;
+    const Pattern face(FcFontMatch(nullptr, wanted.get(), &result));
+    FcChar8* file = nullptr;
+    if (!face || FcPatternGetString(face.get(), FC_FILE, 0, &file) != FcResultMatch) {
+        return;
+    }
+    const int added =
+        QFontDatabase::addApplicationFont(QFile::decodeName(reinterpret_cast<const char*>(file)));
+    QFontDatabase::removeApplicationFont(added);
+}
+
+// The fonts the configuration was last narrowed for, whether it is narrowed, and whether
+// a text shown needs every face from now on.
+struct FontSetState {
+    QList<QFont> fonts;
+    bool narrowed = false;
+    bool everyFaceForTexts = false;
+};
+
+FontSetState& state() {
+    static FontSetState current;
+    return current;
+}
+
+// The characters the toolkit looks a glyph up for: not line breaks and controls.
+bool drawn(char32_t c) {
+    return c != QChar::LineFeed && c != QChar::CarriageReturn && c != QChar::LineSeparator &&
+           c != QChar::ParagraphSeparator && QChar::category(c) != QChar::Other_Control;
+}
+
+// Whether every face kept has a glyph for each character of `text`: then the toolkit
+// draws it in the face it draws Latin in, as it would with every face. The Latin letters,
+// digits and signs every face shown has, by its narrowing.
+bool everyFaceKeptHas(const QString& text) {
+    const FcFontSet* kept = installedFaces();
+    for (const char32_t c : text.toUcs4()) {
+        if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF) || !drawn(c)) {
+            continue;
+        }
+        for (int i = 0; kept && i < kept->nfont; ++i) {
+            FcCharSet* characters = nullptr;
+            if (FcPatternGetCharSet(kept->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch ||
+                !FcCharSetHasChar(characters, c)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool keepOnlyTheFontsShown() {
+    FontSetState& current = state();
+    current.fonts = fontsShown();
+    current.narrowed = keepOnlyTheFacesShowing(current.fonts);
+    return current.narrowed;
+}
+
+void followTheFontsShown() {
+    FontSetState& current = state();
+    if (current.everyFaceForTexts) {
+        return;
+    }
+    QList<QFont> fonts = fontsShown();
+    if (fonts == current.fonts) {
+        return;
+    }
+    const bool wasNarrowed = current.narrowed;
+    if (wasNarrowed) {
+        restoreEveryFace();
+    }
+    current.fonts = std::move(fonts);
+    current.narrowed = keepOnlyTheFacesShowing(current.fonts);
+    if (wasNarrowed || current.narrowed) {
+        toolkitReadsTheFacesAgain();
+    }
+}
+
+void keepTheFacesFor(const QString& text) {
+    FontSetState& current = state();
+    if (!current.narrowed || everyFaceKeptHas(text)) {
+        return;
+    }
+    restoreEveryFace();
+    current.narrowed = false;
+    current.everyFaceForTexts = true;
+    toolkitReadsTheFacesAgain();
 }
 
 } // namespace rt::detail

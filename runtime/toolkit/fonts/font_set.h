@@ -2,6 +2,8 @@
 // The fonts the toolkit knows: the faces of the families the program's texts are shown in.
 #pragma once
 
+#include <QString>
+
 namespace rt::detail {
 
 // After the toolkit has started and before it first draws text (its font database is
@@ -11,5 +13,15 @@ namespace rt::detail {
 // rules and settings stay in force, and where the narrowing cannot be done exactly every
 // face stays. True where it narrowed.
 bool keepOnlyTheFontsShown();
+
+// Where the fonts the toolkit shows texts in have changed since the font set was last
+// narrowed (the desktop's font, a kind of widget's, the theme's): every face comes back
+// and the set is narrowed anew for them, and the toolkit reads the faces again.
+void followTheFontsShown();
+
+// Before the toolkit lays out or draws `text`: where a face kept lacks one of its
+// characters, every face comes back for the rest of the run, as the toolkit would
+// otherwise find the character in none or in another face than with every face.
+void keepTheFacesFor(const QString& text);
 
 } // namespace rt::detail

@@ -5,6 +5,7 @@
 // every face and narrowed, and the pixels must be the same.
 #include "runtime/toolkit/fonts/fallback_family.h"
 #include "runtime/toolkit/fonts/font_set.h"
+#include "tests/runtime/toolkit/fonts/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -120,9 +121,9 @@ int drawInChild(const char* mode, const char* out) {
     return 0;
 }
 
-// Runs the child in `mode` under the font configuration `fontConfig` (the machine's where
-// empty) and returns what it wrote.
-QByteArray runChild(const std::string& mode, const std::string& fontConfig) {
+} // namespace
+
+QByteArray font_set_testing::runChild(const std::string& mode, const std::string& fontConfig) {
     const fs::path out = fs::temp_directory_path() /
                          ("kelvarin-font-set-" + std::to_string(::getpid()) + "-" + mode);
     const pid_t child = ::fork();
@@ -144,6 +145,10 @@ QByteArray runChild(const std::string& mode, const std::string& fontConfig) {
     fs::remove(out);
     return written;
 }
+
+namespace {
+
+using font_set_testing::runChild;
 
 Drawn drawIn(const std::string& mode, const std::string& fontConfig) {
     const QByteArray written = runChild(mode, fontConfig);
@@ -255,7 +260,10 @@ TEST(FontSet, FallsBackToTheFamilyTheToolkitDrawsAMissingFamilyIn) {
 
 int main(int argc, char** argv) {
     if (const char* mode = std::getenv(childVariable)) {
-        return drawInChild(mode, std::getenv("KELVARIN_FONT_SET_TEST_OUT"));
+        const char* out = std::getenv("KELVARIN_FONT_SET_TEST_OUT");
+        return std::string(mode).rfind("change", 0) == 0
+                   ? font_set_testing::changeInChild(mode, out)
+                   : drawInChild(mode, out);
     }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
