@@ -52,19 +52,23 @@ bool coversLatin(const std::vector<FcPattern*>& faces) {
 }
 
 // Every font the toolkit draws the window, its buttons and the boxes in: the
-// application's, those the platform theme gives the kinds of widget the program shows,
-// and the title font the boxes are measured in (in bold, a weight of the same upright
-// faces).
-QList<QFont> fontsShown() {
+// application's and those it sets for the kinds of widget the program shows, which are
+// quickly read, and the platform's general font and the title font the boxes are measured
+// in (in bold, a weight of the same upright faces), which the toolkit asks the font
+// configuration for anew each time, and which change only with the theme.
+QList<QFont> applicationFonts() {
     QList<QFont> fonts{QApplication::font()};
     for (const char* widgetClass :
          {"QWidget", "QPushButton", "QAbstractButton", "QLabel", "QMessageBox", "QMessageBoxLabel",
           "QDialogButtonBox", "QMdiSubWindowTitleBar"}) {
         fonts << QApplication::font(widgetClass);
     }
-    fonts << QFontDatabase::systemFont(QFontDatabase::GeneralFont)
-          << QFontDatabase::systemFont(QFontDatabase::TitleFont);
     return fonts;
+}
+
+QList<QFont> platformFonts() {
+    return {QFontDatabase::systemFont(QFontDatabase::GeneralFont),
+            QFontDatabase::systemFont(QFontDatabase::TitleFont)};
 }
 
 QString escaped(const QString& text) {
@@ -252,7 +256,8 @@ void toolkitReadsTheFacesAgain() {
 // The fonts the configuration was last narrowed for, whether it is narrowed, and whether
 // a text shown needs every face from now on.
 struct FontSetState {
-    QList<QFont> fonts;
+    QList<QFont> applicationFonts;
+    QList<QFont> platformFonts;
     bool narrowed = false;
     bool everyFaceForTexts = false;
 };
@@ -292,26 +297,30 @@ bool everyFaceKeptHas(const QString& text) {
 
 bool keepOnlyTheFontsShown() {
     FontSetState& current = state();
-    current.fonts = fontsShown();
-    current.narrowed = keepOnlyTheFacesShowing(current.fonts);
+    current.applicationFonts = applicationFonts();
+    current.platformFonts = platformFonts();
+    current.narrowed = keepOnlyTheFacesShowing(current.applicationFonts + current.platformFonts);
     return current.narrowed;
 }
 
-void followTheFontsShown() {
+void followTheFontsShown(FontsAsked asked) {
     FontSetState& current = state();
     if (current.everyFaceForTexts) {
         return;
     }
-    QList<QFont> fonts = fontsShown();
-    if (fonts == current.fonts) {
+    QList<QFont> application = applicationFonts();
+    QList<QFont> platform =
+        asked == FontsAsked::WithThePlatforms ? platformFonts() : current.platformFonts;
+    if (application == current.applicationFonts && platform == current.platformFonts) {
         return;
     }
     const bool wasNarrowed = current.narrowed;
     if (wasNarrowed) {
         restoreEveryFace();
     }
-    current.fonts = std::move(fonts);
-    current.narrowed = keepOnlyTheFacesShowing(current.fonts);
+    current.applicationFonts = std::move(application);
+    current.platformFonts = std::move(platform);
+    current.narrowed = keepOnlyTheFacesShowing(current.applicationFonts + current.platformFonts);
     if (wasNarrowed || current.narrowed) {
         toolkitReadsTheFacesAgain();
     }

@@ -16,8 +16,11 @@ bool keepOnlyTheFontsShown();
 
 // Where the fonts the toolkit shows texts in have changed since the font set was last
 // narrowed (the desktop's font, a kind of widget's, the theme's): every face comes back
-// and the set is narrowed anew for them, and the toolkit reads the faces again.
-void followTheFontsShown();
+// and the set is narrowed anew for them, and the toolkit reads the faces again. The
+// platform's own fonts, which change only with the theme and cost a query of the font
+// configuration each, are asked again only where `asked` says so.
+enum class FontsAsked { TheApplicationsOnly, WithThePlatforms };
+void followTheFontsShown(FontsAsked asked);
 
 // Before the toolkit lays out or draws `text`: where a face kept lacks one of its
 // characters, every face comes back for the rest of the run, as the toolkit would

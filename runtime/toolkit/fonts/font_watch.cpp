@@ -37,10 +37,13 @@ public:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         switch (event->type()) {
         case QEvent::ApplicationFontChange: // the desktop's font, or a kind of widget's
-            followTheFontsShown();
+            followTheFontsShown(FontsAsked::TheApplicationsOnly);
+            break;
+        case QEvent::ThemeChange: // the platform's fonts come with the theme
+            followTheFontsShown(FontsAsked::WithThePlatforms);
             break;
         case QEvent::Polish: // a widget about to be measured and shown the first time
-            followTheFontsShown();
+            followTheFontsShown(FontsAsked::TheApplicationsOnly);
             keepTheFacesForTextsOf(receiver);
             break;
         case QEvent::LayoutRequest: // before a widget lays out a text given since

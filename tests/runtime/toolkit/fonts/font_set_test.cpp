@@ -83,8 +83,17 @@ int drawInChild(const char* mode, const char* out) {
     char name[] = "font_set_test";
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
+    const QString missing = QStringLiteral("No Such Family Installed");
     if (std::string(mode).find("missing") != std::string::npos) {
-        QApplication::setFont(QFont(QStringLiteral("No Such Family Installed"), 11));
+        QApplication::setFont(QFont(missing, 11));
+    }
+    if (std::string(mode).find("typewriter") != std::string::npos) {
+        QFont typewriter(missing, 11);
+        typewriter.setStyleHint(QFont::TypeWriter);
+        QApplication::setFont(typewriter, "QPushButton");
+    }
+    if (std::string(mode).find("math") != std::string::npos) {
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Math TeX Gyre"), 11));
     }
     const bool narrowed =
         std::string(mode).rfind("narrow", 0) == 0 && rt::detail::keepOnlyTheFontsShown();
@@ -210,13 +219,18 @@ std::string configNamingAFile() {
 TEST(FontSet, TheTextsLookTheSameWithOnlyTheFacesOfTheirFamilies) {
     struct Case {
         const char* name;
-        std::string mode; // "missing": the desktop's font is not installed
+        // "missing": the desktop's font is not installed; "typewriter": the buttons' font is
+        // of that family too, as a typewriter's; "math": the desktop's font lacks some of
+        // Latin-1's signs
+        std::string mode;
         std::string fontConfig;
         bool narrows = true;
     };
     const Case cases[] = {
         {"the machine's configuration", "", ""},
         {"a desktop font that is not installed", "missing", ""},
+        {"a family not installed for the buttons as a typewriter's", "missing typewriter", ""},
+        {"a desktop font lacking Latin signs", "math", "", false},
         {"a rule of the user's", "", configWithUserRule()},
         {"a face the user's rules reject", "", configRejectingABoldFace(), false},
     };
