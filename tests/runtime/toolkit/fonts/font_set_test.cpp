@@ -132,7 +132,8 @@ int drawInChild(const char* mode, const char* out) {
 
 } // namespace
 
-QByteArray font_set_testing::runChild(const std::string& mode, const std::string& fontConfig) {
+QByteArray font_set_testing::runChild(const std::string& mode, const std::string& fontConfig,
+                                      const std::string& language) {
     const fs::path out = fs::temp_directory_path() /
                          ("kelvarin-font-set-" + std::to_string(::getpid()) + "-" + mode);
     const pid_t child = ::fork();
@@ -142,6 +143,9 @@ QByteArray font_set_testing::runChild(const std::string& mode, const std::string
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (!fontConfig.empty()) {
             ::setenv("FONTCONFIG_FILE", fontConfig.c_str(), 1);
+        }
+        if (!language.empty()) {
+            ::setenv("FC_LANG", language.c_str(), 1);
         }
         ::execl("/proc/self/exe", "font_set_test", static_cast<char*>(nullptr));
         ::_exit(127);
@@ -251,14 +255,22 @@ TEST(FontSet, TheTextsLookTheSameWithOnlyTheFacesOfTheirFamilies) {
 }
 
 TEST(FontSet, FallsBackToTheFamilyTheToolkitDrawsAMissingFamilyIn) {
-    const std::pair<const char*, std::string> configs[] = {
-        {"the machine's configuration", ""},
-        {"a rule of the user's", configWithUserRule()},
-        {"a rule naming a file", configNamingAFile()},
+    const struct {
+        const char* name;
+        std::string fontConfig;
+        std::string language;
+    } configs[] = {
+        {"the machine's configuration", "", ""},
+        {"a rule of the user's", configWithUserRule(), ""},
+        {"a rule naming a file", configNamingAFile(), ""},
+        // DejaVu Sans supports Kurdish as written in Iraq, DejaVu Serif only as written in
+        // Turkey and Armenia: the language outranks the serif family's weakly bound names.
+        {"a desktop in Kurdish as written in Iraq", "", "ku-iq"},
     };
-    for (const auto& [name, fontConfig] : configs) {
+    for (const auto& [name, fontConfig, language] : configs) {
         SCOPED_TRACE(name);
-        const QList<QByteArray> lines = runChild("fallbacks", fontConfig).trimmed().split('\n');
+        const QList<QByteArray> lines =
+            runChild("fallbacks", fontConfig, language).trimmed().split('\n');
         EXPECT_EQ(lines.size(), fontsOfMissingFamilies().size());
         for (const QByteArray& line : lines) {
             const QList<QByteArray> fields = line.split('\t');
