@@ -6,7 +6,6 @@
 #include "runtime/toolkit/fonts/font_styles.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <QSet>
@@ -22,12 +21,11 @@
 namespace rt::detail {
 namespace {
 
-// With Debian's fonts-noto (2,592 faces) the toolkit's font database registers every
-// installed face at its first text (FcFontList and a registration each: 125 M
-// instructions of a 326 M start) and sorts the whole set for each font's fallbacks,
-// while the program shows a few short Latin texts in one or two families. Narrowing the
-// configuration to those families' faces leaves the toolkit the same choices to make,
-// with the same outcome, among far fewer faces.
+// The toolkit's font database registers every installed face at its first text and
+// sorts the whole set for each font's fallbacks, while the program shows a few short
+// Latin texts in one or two families. Narrowing the configuration to those families'
+// faces leaves the toolkit the same choices to make, with the same outcome, among far
+// fewer faces.
 
 struct CharSetDeleter {
     void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
@@ -51,11 +49,8 @@ bool coversLatin(const std::vector<FcPattern*>& faces) {
     return true;
 }
 
-// Every font the toolkit draws the window, its buttons and the boxes in: the
-// application's and those it sets for the kinds of widget the program shows, which are
-// quickly read, and the platform's general font and the title font the boxes are measured
-// in (in bold, a weight of the same upright faces), which the toolkit asks the font
-// configuration for anew each time, and which change only with the theme.
+} // namespace
+
 QList<QFont> applicationFonts() {
     QList<QFont> fonts{QApplication::font()};
     for (const char* widgetClass :
@@ -70,6 +65,15 @@ QList<QFont> platformFonts() {
     return {QFontDatabase::systemFont(QFontDatabase::GeneralFont),
             QFontDatabase::systemFont(QFontDatabase::TitleFont)};
 }
+
+void restoreEveryFace() {
+    if (FcConfig* fresh = FcInitLoadConfigAndFonts()) {
+        FcConfigSetCurrent(fresh);
+        FcConfigDestroy(fresh);
+    }
+}
+
+namespace {
 
 QString escaped(const QString& text) {
     return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&apos;"));
@@ -189,14 +193,6 @@ QByteArray rulesAccepting(const FacesKept& kept) {
     return rules.toUtf8();
 }
 
-// The configuration as the toolkit would load it, with every face.
-void restoreEveryFace() {
-    if (FcConfig* fresh = FcInitLoadConfigAndFonts()) {
-        FcConfigSetCurrent(fresh);
-        FcConfigDestroy(fresh);
-    }
-}
-
 // Narrows the current configuration to the faces it holds that the toolkit can show
 // `families` in: every rule, setting and choice of the user's stays. False, with every
 // face as before, where that cannot be done exactly.
@@ -225,6 +221,8 @@ bool keepOnlyFacesOf(const QList<FamilyShown>& families, const FacesByFamily& by
     return narrowed;
 }
 
+} // namespace
+
 bool keepOnlyTheFacesShowing(const QList<QFont>& fonts) {
     const FcFontSet* installed = installedFaces();
     if (!installed) {
@@ -234,107 +232,31 @@ bool keepOnlyTheFacesShowing(const QList<QFont>& fonts) {
     return keepOnlyFacesOf(familiesShowing(fonts, byFamily), byFamily);
 }
 
-// The toolkit reads the installed faces once, at its first text, and offers no call to
-// read them again but for its own fonts: it does once an application font is removed,
-// forgetting its families, the fallbacks it sorted and the faces it opened. A face of the
-// configuration's default font is added and removed for it.
-void toolkitReadsTheFacesAgain() {
-    const Pattern wanted(FcPatternCreate());
-    FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
-    FcDefaultSubstitute(wanted.get());
-    FcResult result = FcResultMatch;
-    const Pattern face(FcFontMatch(nullptr, wanted.get(), &result));
-    FcChar8* file = nullptr;
-    if (!face || FcPatternGetString(face.get(), FC_FILE, 0, &file) != FcResultMatch) {
-        return;
-    }
-    const int added =
-        QFontDatabase::addApplicationFont(QFile::decodeName(reinterpret_cast<const char*>(file)));
-    QFontDatabase::removeApplicationFont(added);
-}
-
-// The fonts the configuration was last narrowed for, whether it is narrowed, and whether
-// a text shown needs every face from now on.
-struct FontSetState {
-    QList<QFont> applicationFonts;
-    QList<QFont> platformFonts;
-    bool narrowed = false;
-    bool everyFaceForTexts = false;
-};
-
-FontSetState& state() {
-    static FontSetState current;
-    return current;
-}
-
-// The characters the toolkit looks a glyph up for: not line breaks and controls.
-bool drawn(char32_t c) {
-    return c != QChar::LineFeed && c != QChar::CarriageReturn && c != QChar::LineSeparator &&
-           c != QChar::ParagraphSeparator && QChar::category(c) != QChar::Other_Control;
-}
-
-// Whether every face kept has a glyph for each character of `text`: then the toolkit
-// draws it in the face it draws Latin in, as it would with every face. The Latin letters,
-// digits and signs every face shown has, by its narrowing.
 bool everyFaceKeptHas(const QString& text) {
-    const FcFontSet* kept = installedFaces();
-    for (const char32_t c : text.toUcs4()) {
-        if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF) || !drawn(c)) {
+    const FcFontSet* kept = nullptr;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        // Below U+0100: controls, which the toolkit draws no glyph for, and Latin.
+        if (c < 0x100 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
             continue;
         }
-        for (int i = 0; kept && i < kept->nfont; ++i) {
+        if (!kept && !(kept = installedFaces())) {
+            return false;
+        }
+        for (int face = 0; face < kept->nfont; ++face) {
             FcCharSet* characters = nullptr;
-            if (FcPatternGetCharSet(kept->fonts[i], FC_CHARSET, 0, &characters) != FcResultMatch ||
+            if (FcPatternGetCharSet(kept->fonts[face], FC_CHARSET, 0, &characters) !=
+                    FcResultMatch ||
                 !FcCharSetHasChar(characters, c)) {
                 return false;
             }
         }
     }
     return true;
-}
-
-} // namespace
-
-bool keepOnlyTheFontsShown() {
-    FontSetState& current = state();
-    current.applicationFonts = applicationFonts();
-    current.platformFonts = platformFonts();
-    current.narrowed = keepOnlyTheFacesShowing(current.applicationFonts + current.platformFonts);
-    return current.narrowed;
-}
-
-void followTheFontsShown(FontsAsked asked) {
-    FontSetState& current = state();
-    if (current.everyFaceForTexts) {
-        return;
-    }
-    QList<QFont> application = applicationFonts();
-    QList<QFont> platform =
-        asked == FontsAsked::WithThePlatforms ? platformFonts() : current.platformFonts;
-    if (application == current.applicationFonts && platform == current.platformFonts) {
-        return;
-    }
-    const bool wasNarrowed = current.narrowed;
-    if (wasNarrowed) {
-        restoreEveryFace();
-    }
-    current.applicationFonts = std::move(application);
-    current.platformFonts = std::move(platform);
-    current.narrowed = keepOnlyTheFacesShowing(current.applicationFonts + current.platformFonts);
-    if (wasNarrowed || current.narrowed) {
-        toolkitReadsTheFacesAgain();
-    }
-}
-
-void keepTheFacesFor(const QString& text) {
-    FontSetState& current = state();
-    if (!current.narrowed || everyFaceKeptHas(text)) {
-        return;
-    }
-    restoreEveryFace();
-    current.narrowed = false;
-    current.everyFaceForTexts = true;
-    toolkitReadsTheFacesAgain();
 }
 
 } // namespace rt::detail

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "runtime/toolkit/fonts/font_watch.h"
 
-#include "runtime/toolkit/fonts/font_set.h"
+#include "runtime/toolkit/fonts/font_set_follow.h"
 
 #include <QAbstractButton>
 #include <QApplication>

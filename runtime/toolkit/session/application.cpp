@@ -3,7 +3,7 @@
 
 #include "runtime/toolkit/accessibility/accessibility.h"
 #include "runtime/toolkit/accessibility/accessibility_bus.h"
-#include "runtime/toolkit/fonts/font_set.h"
+#include "runtime/toolkit/fonts/font_set_follow.h"
 #include "runtime/toolkit/fonts/font_watch.h"
 #include "runtime/toolkit/qt_text.h"
 #include "runtime/toolkit/session/gl_check.h"

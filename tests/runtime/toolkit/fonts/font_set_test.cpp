@@ -4,7 +4,7 @@
 // twice, in two processes (the toolkit's font database is filled once a process), with
 // every face and narrowed, and the pixels must be the same.
 #include "runtime/toolkit/fonts/fallback_family.h"
-#include "runtime/toolkit/fonts/font_set.h"
+#include "runtime/toolkit/fonts/font_set_follow.h"
 #include "tests/runtime/toolkit/fonts/child_process.h"
 
 #include <gtest/gtest.h>
