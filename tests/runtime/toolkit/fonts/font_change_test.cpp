@@ -111,8 +111,8 @@ const Change changes[] = {
 
 // In the child, `mode` is "change-narrowed-N" or "change-whole-N" for the Nth change: the
 // window drawn, changed, drawn again, and a box made and drawn; then the family the
-// toolkit resolves the application's font to, how many families it knows, what the
-// change measured or drew, and the pictures, a line each.
+// toolkit resolves the application's font to, how many families it knew before the
+// change, what the change measured or drew, and the pictures, a line each.
 int font_set_testing::changeInChild(const std::string& mode, const char* out) {
     const bool narrowed = mode.find("narrowed") != std::string::npos;
     const Change& change = changes[std::stoi(mode.substr(mode.rfind('-') + 1))];
@@ -132,6 +132,7 @@ int font_set_testing::changeInChild(const std::string& mode, const char* out) {
     layout->addWidget(new QPushButton(QStringLiteral("OK")));
     window.show();
     (void)pixelsOf(window);
+    const qsizetype familiesBefore = QFontDatabase::families().size();
     const QByteArray changed = change.change(window, *label);
     const QByteArray windowPixels = pixelsOf(window);
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Kelvarin"), QStringLiteral("No Errors"),
@@ -144,7 +145,7 @@ int font_set_testing::changeInChild(const std::string& mode, const char* out) {
         return 3;
     }
     file.write(QFontInfo(QApplication::font()).family().toUtf8() + '\n' +
-               QByteArray::number(QFontDatabase::families().size()) + '\n');
+               QByteArray::number(familiesBefore) + '\n');
     for (const QByteArray& part : {changed, windowPixels, boxPixels}) {
         file.write(part.toBase64() + '\n');
     }
@@ -162,6 +163,7 @@ TEST(FontSet, AfterAChangeWhileRunningDrawsAsWithEveryFace) {
             font_set_testing::runChild("change-narrowed-" + std::to_string(i), "").split('\n');
         ASSERT_EQ(whole.size(), 6);
         ASSERT_EQ(narrowed.size(), 6);
+        EXPECT_LT(narrowed[1].toInt(), whole[1].toInt()) << "the set was not narrowed at start";
         EXPECT_EQ(narrowed[0].toStdString(), whole[0].toStdString()) << "the family resolved";
         EXPECT_TRUE(narrowed[2] == whole[2]) << "the change is measured or drawn differently";
         EXPECT_TRUE(narrowed[3] == whole[3]) << "the window is drawn differently";
