@@ -19,17 +19,4 @@ int measureTitleWidth(const QString& title, const QFont& font) {
     return metrics.horizontalAdvance(title) + titleBarButtons * buttonWidth + metrics.height();
 }
 
-int TitleWidths::widthFor(const QString& title, const QFont& font) {
-    if (const QString key = font.key(); key != measuredFont_) {
-        measuredFont_ = key;
-        widths_.clear();
-    }
-    if (const auto known = widths_.constFind(title); known != widths_.constEnd()) {
-        return *known;
-    }
-    const int width = measure_(title, font);
-    widths_.insert(title, width);
-    return width;
-}
-
 } // namespace rt::detail

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
 #include <QString>
 
 namespace rt::detail {
@@ -19,20 +18,5 @@ QFont titleBarFont();
 // as the bar is high, the bar about one and a half lines of its font high, and a line's
 // height of padding around the title.
 int measureTitleWidth(const QString& title, const QFont& font);
-
-// Measuring resolves the font against the installed fonts anew each time, so each width
-// is kept for its title and font; another font measures again.
-class TitleWidths {
-public:
-    using Measure = int (*)(const QString& title, const QFont& font);
-    explicit TitleWidths(Measure measure = &measureTitleWidth) : measure_(measure) {}
-
-    int widthFor(const QString& title, const QFont& font);
-
-private:
-    Measure measure_;
-    QString measuredFont_;
-    QHash<QString, int> widths_;
-};
 
 } // namespace rt::detail

@@ -109,7 +109,7 @@ void WindowBoxes::makeRoomForTitle(QMessageBox& box) {
     if (!prompt || !box.layout()) {
         return;
     }
-    const int wanted = titleWidths_.widthFor(box.windowTitle(), titleFont());
+    const int wanted = measureTitleWidth(box.windowTitle(), titleFont());
     if (wanted > box.layout()->totalMinimumSize().width()) {
         // The row of buttons may be what sets the box's least width; so wide a prompt sets
         // it instead, which shows how much the box needs beside the prompt.

@@ -50,7 +50,6 @@ private:
     const QFont& titleFont();
 
     QWidget* owner_;
-    TitleWidths titleWidths_;
     // Asking the platform for its title-bar font resolves it against the installed fonts,
     // which is costly; it is asked again after a change of theme.
     std::optional<QFont> titleFont_;

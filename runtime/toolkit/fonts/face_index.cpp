@@ -7,8 +7,7 @@ namespace rt::detail {
 namespace {
 
 // Calls `use` with each family name of `font` in turn, up to the first that is not a
-// string, as familyAt() gives them: the element is looked up once, not once for each
-// name and once more for the end, which counts with thousands of faces to index.
+// string, as familyAt() gives them, looking the element up once for all of them.
 template <typename Use> void forEachFamily(const FcPattern* font, Use&& use) {
     FcPatternIter element;
     if (!FcPatternFindIter(font, &element, FC_FAMILY)) {

@@ -21,12 +21,11 @@
 namespace rt::detail {
 namespace {
 
-// With Debian's fonts-noto (2,592 faces) the toolkit's font database registers every
-// installed face at its first text (FcFontList and a registration each: 125 M
-// instructions of a 326 M start) and sorts the whole set for each font's fallbacks,
-// while the program shows a few short Latin texts in one or two families. Narrowing the
-// configuration to those families' faces leaves the toolkit the same choices to make,
-// with the same outcome, among far fewer faces.
+// The toolkit's font database registers every installed face at its first text and
+// sorts the whole set for each font's fallbacks, while the program shows a few short
+// Latin texts in one or two families. Narrowing the configuration to those families'
+// faces leaves the toolkit the same choices to make, with the same outcome, among far
+// fewer faces.
 
 struct CharSetDeleter {
     void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
@@ -50,21 +49,31 @@ bool coversLatin(const std::vector<FcPattern*>& faces) {
     return true;
 }
 
-// Every font the toolkit draws the window, its buttons and the boxes in: the
-// application's, those the platform theme gives the kinds of widget the program shows,
-// and the title font the boxes are measured in (in bold, a weight of the same upright
-// faces).
-QList<QFont> fontsShown() {
+} // namespace
+
+QList<QFont> applicationFonts() {
     QList<QFont> fonts{QApplication::font()};
     for (const char* widgetClass :
          {"QWidget", "QPushButton", "QAbstractButton", "QLabel", "QMessageBox", "QMessageBoxLabel",
           "QDialogButtonBox", "QMdiSubWindowTitleBar"}) {
         fonts << QApplication::font(widgetClass);
     }
-    fonts << QFontDatabase::systemFont(QFontDatabase::GeneralFont)
-          << QFontDatabase::systemFont(QFontDatabase::TitleFont);
     return fonts;
 }
+
+QList<QFont> platformFonts() {
+    return {QFontDatabase::systemFont(QFontDatabase::GeneralFont),
+            QFontDatabase::systemFont(QFontDatabase::TitleFont)};
+}
+
+void restoreEveryFace() {
+    if (FcConfig* fresh = FcInitLoadConfigAndFonts()) {
+        FcConfigSetCurrent(fresh);
+        FcConfigDestroy(fresh);
+    }
+}
+
+namespace {
 
 QString escaped(const QString& text) {
     return text.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&apos;"));
@@ -207,25 +216,47 @@ bool keepOnlyFacesOf(const QList<FamilyShown>& families, const FacesByFamily& by
         narrowed = now == kept.faces;
     }
     if (!narrowed) {
-        // The configuration as the toolkit would load it, with every face.
-        if (FcConfig* fresh = FcInitLoadConfigAndFonts()) {
-            FcConfigSetCurrent(fresh);
-            FcConfigDestroy(fresh);
-        }
+        restoreEveryFace();
     }
     return narrowed;
 }
 
 } // namespace
 
-bool keepOnlyTheFontsShown() {
-    const QList<QFont> fonts = fontsShown();
+bool keepOnlyTheFacesShowing(const QList<QFont>& fonts) {
     const FcFontSet* installed = installedFaces();
     if (!installed) {
         return false;
     }
     const FacesByFamily byFamily(*installed);
     return keepOnlyFacesOf(familiesShowing(fonts, byFamily), byFamily);
+}
+
+bool everyFaceKeptHas(const QString& text) {
+    const FcFontSet* kept = nullptr;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        // Below U+0100: controls, which the toolkit draws no glyph for, and Latin.
+        if (c < 0x100 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            continue;
+        }
+        if (!kept && !(kept = installedFaces())) {
+            return false;
+        }
+        for (int face = 0; face < kept->nfont; ++face) {
+            FcCharSet* characters = nullptr;
+            if (FcPatternGetCharSet(kept->fonts[face], FC_CHARSET, 0, &characters) !=
+                    FcResultMatch ||
+                !FcCharSetHasChar(characters, c)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace rt::detail

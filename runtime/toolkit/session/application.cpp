@@ -3,7 +3,8 @@
 
 #include "runtime/toolkit/accessibility/accessibility.h"
 #include "runtime/toolkit/accessibility/accessibility_bus.h"
-#include "runtime/toolkit/fonts/font_set.h"
+#include "runtime/toolkit/fonts/font_set_follow.h"
+#include "runtime/toolkit/fonts/font_watch.h"
 #include "runtime/toolkit/qt_text.h"
 #include "runtime/toolkit/session/gl_check.h"
 #include "runtime/toolkit/session/session_bus.h"
@@ -65,6 +66,7 @@ std::unique_ptr<QApplication> startToolkit(const ProjectSettings& settings) {
     QGuiApplication::setDesktopFileName(fromUtf8(settings.applicationId));
     QApplication::setWindowIcon(applicationIcon(settings));
     (void)keepOnlyTheFontsShown();
+    watchTheFontsShown(*application);
     return application;
 }
 

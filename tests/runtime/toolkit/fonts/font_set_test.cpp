@@ -4,7 +4,8 @@
 // twice, in two processes (the toolkit's font database is filled once a process), with
 // every face and narrowed, and the pixels must be the same.
 #include "runtime/toolkit/fonts/fallback_family.h"
-#include "runtime/toolkit/fonts/font_set.h"
+#include "runtime/toolkit/fonts/font_set_follow.h"
+#include "tests/runtime/toolkit/fonts/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,17 @@ int drawInChild(const char* mode, const char* out) {
     char name[] = "font_set_test";
     char* argv[] = {name, nullptr};
     QApplication application(argc, argv);
+    const QString missing = QStringLiteral("No Such Family Installed");
     if (std::string(mode).find("missing") != std::string::npos) {
-        QApplication::setFont(QFont(QStringLiteral("No Such Family Installed"), 11));
+        QApplication::setFont(QFont(missing, 11));
+    }
+    if (std::string(mode).find("typewriter") != std::string::npos) {
+        QFont typewriter(missing, 11);
+        typewriter.setStyleHint(QFont::TypeWriter);
+        QApplication::setFont(typewriter, "QPushButton");
+    }
+    if (std::string(mode).find("math") != std::string::npos) {
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Math TeX Gyre"), 11));
     }
     const bool narrowed =
         std::string(mode).rfind("narrow", 0) == 0 && rt::detail::keepOnlyTheFontsShown();
@@ -120,9 +130,10 @@ int drawInChild(const char* mode, const char* out) {
     return 0;
 }
 
-// Runs the child in `mode` under the font configuration `fontConfig` (the machine's where
-// empty) and returns what it wrote.
-QByteArray runChild(const std::string& mode, const std::string& fontConfig) {
+} // namespace
+
+QByteArray font_set_testing::runChild(const std::string& mode, const std::string& fontConfig,
+                                      const std::string& language) {
     const fs::path out = fs::temp_directory_path() /
                          ("kelvarin-font-set-" + std::to_string(::getpid()) + "-" + mode);
     const pid_t child = ::fork();
@@ -132,6 +143,9 @@ QByteArray runChild(const std::string& mode, const std::string& fontConfig) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (!fontConfig.empty()) {
             ::setenv("FONTCONFIG_FILE", fontConfig.c_str(), 1);
+        }
+        if (!language.empty()) {
+            ::setenv("FC_LANG", language.c_str(), 1);
         }
         ::execl("/proc/self/exe", "font_set_test", static_cast<char*>(nullptr));
         ::_exit(127);
@@ -144,6 +158,10 @@ QByteArray runChild(const std::string& mode, const std::string& fontConfig) {
     fs::remove(out);
     return written;
 }
+
+namespace {
+
+using font_set_testing::runChild;
 
 Drawn drawIn(const std::string& mode, const std::string& fontConfig) {
     const QByteArray written = runChild(mode, fontConfig);
@@ -205,13 +223,18 @@ std::string configNamingAFile() {
 TEST(FontSet, TheTextsLookTheSameWithOnlyTheFacesOfTheirFamilies) {
     struct Case {
         const char* name;
-        std::string mode; // "missing": the desktop's font is not installed
+        // "missing": the desktop's font is not installed; "typewriter": the buttons' font is
+        // of that family too, as a typewriter's; "math": the desktop's font lacks some of
+        // Latin-1's signs
+        std::string mode;
         std::string fontConfig;
         bool narrows = true;
     };
     const Case cases[] = {
         {"the machine's configuration", "", ""},
         {"a desktop font that is not installed", "missing", ""},
+        {"a family not installed for the buttons as a typewriter's", "missing typewriter", ""},
+        {"a desktop font lacking Latin signs", "math", "", false},
         {"a rule of the user's", "", configWithUserRule()},
         {"a face the user's rules reject", "", configRejectingABoldFace(), false},
     };
@@ -232,14 +255,22 @@ TEST(FontSet, TheTextsLookTheSameWithOnlyTheFacesOfTheirFamilies) {
 }
 
 TEST(FontSet, FallsBackToTheFamilyTheToolkitDrawsAMissingFamilyIn) {
-    const std::pair<const char*, std::string> configs[] = {
-        {"the machine's configuration", ""},
-        {"a rule of the user's", configWithUserRule()},
-        {"a rule naming a file", configNamingAFile()},
+    const struct {
+        const char* name;
+        std::string fontConfig;
+        std::string language;
+    } configs[] = {
+        {"the machine's configuration", "", ""},
+        {"a rule of the user's", configWithUserRule(), ""},
+        {"a rule naming a file", configNamingAFile(), ""},
+        // DejaVu Sans supports Kurdish as written in Iraq, DejaVu Serif only as written in
+        // Turkey and Armenia: the language outranks the serif family's weakly bound names.
+        {"a desktop in Kurdish as written in Iraq", "", "ku-iq"},
     };
-    for (const auto& [name, fontConfig] : configs) {
+    for (const auto& [name, fontConfig, language] : configs) {
         SCOPED_TRACE(name);
-        const QList<QByteArray> lines = runChild("fallbacks", fontConfig).trimmed().split('\n');
+        const QList<QByteArray> lines =
+            runChild("fallbacks", fontConfig, language).trimmed().split('\n');
         EXPECT_EQ(lines.size(), fontsOfMissingFamilies().size());
         for (const QByteArray& line : lines) {
             const QList<QByteArray> fields = line.split('\t');
@@ -255,7 +286,10 @@ TEST(FontSet, FallsBackToTheFamilyTheToolkitDrawsAMissingFamilyIn) {
 
 int main(int argc, char** argv) {
     if (const char* mode = std::getenv(childVariable)) {
-        return drawInChild(mode, std::getenv("KELVARIN_FONT_SET_TEST_OUT"));
+        const char* out = std::getenv("KELVARIN_FONT_SET_TEST_OUT");
+        return std::string(mode).rfind("change", 0) == 0
+                   ? font_set_testing::changeInChild(mode, out)
+                   : drawInChild(mode, out);
     }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
