@@ -8,6 +8,7 @@
 #include "runtime/toolkit/window_system.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -207,14 +208,17 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 // configure that activates the window repeats the short size the toolkit committed
 // first, and wins over a size asked for just before it. The client area is given its
 // size back as it comes out short and again once the window is active, a few times at
-// most; any other size is the compositor's or the user's, and is kept.
+// most; any other size is the compositor's or the user's, and is kept. Where the window
+// system draws the frame (X11, a compositor that draws title bars), a size short by its
+// margins is the user's too.
 void FormWindow::restoreClientSizeShortByDecorations(QSize size) {
     constexpr int mostRestores = 3;
     if (clientSizeRestores_ >= mostRestores || windowHandle() == nullptr) {
         return;
     }
     const QMargins margins = windowHandle()->frameMargins();
-    if (margins.isNull() || size.grownBy(margins) != initialClientSize_) {
+    if (!toolkitDrawsTitleBars(QGuiApplication::platformName(), margins) ||
+        size.grownBy(margins) != initialClientSize_) {
         return;
     }
     ++clientSizeRestores_;
