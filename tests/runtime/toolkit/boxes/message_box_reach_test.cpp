@@ -66,9 +66,14 @@ TEST_F(BoxWithinReach, ComesBackActiveInItsPlaceAndReadyForReturn) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(box));
             const QRect place = box->geometry();
             action.act(window, *box);
-            EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return QApplication::activeWindow() == box && !box->isMinimized(); }, 2000));
-            QTest::qWait(50); // anything the toolkit still has to carry out
+            const auto withinReach = [&] {
+                return QApplication::activeWindow() == box && box->isVisible() &&
+                       !(box->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) &&
+                       box->geometry() == place &&
+                       QApplication::focusWidget() == box->button(QMessageBox::Ok);
+            };
+            EXPECT_TRUE(QTest::qWaitFor(withinReach, 10000));
+            ASSERT_TRUE(rt::testing::postedSoFarDelivered(*box)); // and it stays so
             EXPECT_TRUE(box->isVisible());
             EXPECT_FALSE(box->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
             EXPECT_EQ(box->geometry(), place);

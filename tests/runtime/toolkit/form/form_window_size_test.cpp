@@ -5,6 +5,7 @@
 // where the toolkit draws the title bars does such a size come from the toolkit itself.
 #include "runtime/form.h"
 #include "runtime/toolkit/form/form_window.h"
+#include "tests/support/testing_qt.h"
 
 #include <gtest/gtest.h>
 
@@ -37,15 +38,6 @@ protected:
     }
 };
 
-// Waits until what the toolkit posted so far has been delivered: a call posted now comes
-// after it.
-bool postedSoFarDelivered(QObject& context) {
-    bool delivered = false;
-    QMetaObject::invokeMethod(
-        &context, [&] { delivered = true; }, Qt::QueuedConnection);
-    return QTest::qWaitFor([&] { return delivered; }, 10000);
-}
-
 struct AfterTheResize {
     const char* name;
     std::function<void(QWidget& window)> act;
@@ -75,7 +67,7 @@ TEST(FormWindowSize, AResizeShortByTheFrameMarginsIsKeptWhereTheWindowSystemDraw
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         const QMargins margins = window.windowHandle()->frameMargins();
         ASSERT_FALSE(margins.isNull()) << "the platform's frames have no margins to be short by";
-        ASSERT_TRUE(postedSoFarDelivered(window));
+        ASSERT_TRUE(rt::testing::postedSoFarDelivered(window));
         ASSERT_EQ(text(window.size()), text(first));
 
         ResizeCounter counter;
@@ -84,7 +76,7 @@ TEST(FormWindowSize, AResizeShortByTheFrameMarginsIsKeptWhereTheWindowSystemDraw
         window.resize(usersSize); // as the window manager does for the user
         ASSERT_TRUE(QTest::qWaitFor([&] { return counter.resizes > 0; }, 10000));
         after.act(window);
-        ASSERT_TRUE(postedSoFarDelivered(window));
+        ASSERT_TRUE(rt::testing::postedSoFarDelivered(window));
         EXPECT_EQ(text(window.size()), text(usersSize));
         EXPECT_EQ(text(window.windowHandle()->size()), text(usersSize));
         window.removeEventFilter(&counter);
