@@ -72,8 +72,15 @@ TEST_F(BoxWithinReach, ComesBackActiveInItsPlaceAndReadyForReturn) {
                        box->geometry() == place &&
                        QApplication::focusWidget() == box->button(QMessageBox::Ok);
             };
-            EXPECT_TRUE(QTest::qWaitFor(withinReach, 10000));
-            ASSERT_TRUE(rt::testing::postedSoFarDelivered(*box)); // and it stays so
+            // Within reach, and still once what the desktop's action brought about, queued
+            // by then, has been carried out: the platform's answers to the toolkit's
+            // requests, and then what the box's keeper does about them.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return withinReach() && rt::testing::postedSoFarDelivered(*box) &&
+                           rt::testing::postedSoFarDelivered(*box) && withinReach();
+                },
+                10000));
             EXPECT_TRUE(box->isVisible());
             EXPECT_FALSE(box->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
             EXPECT_EQ(box->geometry(), place);
