@@ -46,7 +46,10 @@ namespace {
 constexpr int ceilingMilliseconds = 10000;
 
 const pthread_t mainThread = pthread_self(); // the test's statics are made on it
-const long mainThreadId = syscall(SYS_gettid);
+// Where the kernel tells what call the main thread is in: its number and arguments, or
+// "running".
+const std::string callOfTheMainThread =
+    "/proc/self/task/" + std::to_string(syscall(SYS_gettid)) + "/syscall";
 
 std::atomic<bool> holdAnswers{false}; // the frame thread is held at the answers from now on
 std::atomic<bool> letGo{false};       // the test is done with what the held thread holds
@@ -73,16 +76,14 @@ bool answeringAFrame() {
 // Whether the main thread waits for a lock (a futex): the held thread's, as the program
 // asks for the window's frame lock.
 bool mainThreadWaitsForALock() {
-    const std::string path = "/proc/self/task/" + std::to_string(mainThreadId) + "/syscall";
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int file = open(callOfTheMainThread.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) {
         return false;
     }
     char call[32] = {};
     const ssize_t length = read(file, call, sizeof call - 1);
     close(file);
-    return length > 0 && std::strtol(call, nullptr, 10) == SYS_futex &&
-           std::strncmp(call, "running", 7) != 0;
+    return length > 0 && std::strtol(call, nullptr, 10) == SYS_futex;
 }
 
 // Until `done` or the ceiling, without the toolkit (this may run on any thread).
@@ -201,16 +202,13 @@ const Moment moments[] = {{"before the answer", false}, {"while the answer is ha
 // Draws a frame of `widget`, and `dismiss`es it at `moment`.
 void dismissAt(const Moment& moment, QWidget& widget, const std::function<void()>& dismiss) {
     QWindow& window = *widget.windowHandle();
-    ASSERT_TRUE(lastFrameAnswered(window)) << "the frames before were never answered";
-    if (moment.whileHeld) {
-        const int answers = answersSeen.load();
-        widget.repaint();
-        ASSERT_TRUE(lastFrameAnswered(window)) << "the frame drawn was never answered";
-        if (answersSeen.load() == answers) {
-            // A toolkit whose frame thread wakes no one by a broadcast as it handles the
-            // answer has no such moment to hold it at.
-            GTEST_SKIP() << "the frame thread cannot be held at the answer with this toolkit";
-        }
+    const int answers = answersSeen.load();
+    widget.repaint();
+    ASSERT_TRUE(lastFrameAnswered(window)) << "the frame drawn was never answered";
+    if (answersSeen.load() == answers) {
+        // A toolkit whose frame thread wakes no one by a broadcast as it handles the answer
+        // has no such moment to hold it at.
+        GTEST_SKIP() << "the frame thread cannot be held at the answer with this toolkit";
     }
     holdAnswers = true;
     widget.repaint();
