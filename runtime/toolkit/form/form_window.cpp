@@ -148,7 +148,7 @@ void FormWindow::clearDrawing() {
 
 void FormWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        restoreClientSizeShortByDecorations(size());
+        restoreClientSizeShortByDecorations();
     }
     QWidget::changeEvent(event);
 }
@@ -193,7 +193,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
-    restoreClientSizeShortByDecorations(event->size());
+    restoreClientSizeShortByDecorations();
     if (!surface_.isNull()) {
         // Kept as it is when it cannot grow; the next line drawn reports that.
         (void)growSurface(event->size());
@@ -210,20 +210,26 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 // size back as it comes out short and again once the window is active, a few times at
 // most; any other size is the compositor's or the user's, and is kept. Where the window
 // system draws the frame (X11, a compositor that draws title bars), a size short by its
-// margins is the user's too.
-void FormWindow::restoreClientSizeShortByDecorations(QSize size) {
+// margins is the user's too. The size judged and given back is the toolkit's window's,
+// which KWin's configure can set short again while the widget keeps the size given back.
+void FormWindow::restoreClientSizeShortByDecorations() {
     constexpr int mostRestores = 3;
-    if (clientSizeRestores_ >= mostRestores || windowHandle() == nullptr) {
+    QWindow* const window = windowHandle();
+    if (clientSizeRestores_ >= mostRestores || window == nullptr) {
         return;
     }
-    const QMargins margins = windowHandle()->frameMargins();
+    const QMargins margins = window->frameMargins();
     if (!toolkitDrawsTitleBars(QGuiApplication::platformName(), margins) ||
-        size.grownBy(margins) != initialClientSize_) {
+        window->size().grownBy(margins) != initialClientSize_) {
         return;
     }
     ++clientSizeRestores_;
     // After the toolkit has finished with the configure that set this size.
-    QTimer::singleShot(0, this, [this] { resize(initialClientSize_); });
+    QTimer::singleShot(0, this, [this] {
+        if (QWindow* const shown = windowHandle()) {
+            shown->resize(initialClientSize_);
+        }
+    });
 }
 
 // The surface is made at the first line and only ever grows, so what was drawn survives

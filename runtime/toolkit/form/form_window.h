@@ -60,7 +60,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void restoreClientSizeShortByDecorations(QSize size);
+    void restoreClientSizeShortByDecorations();
     bool growSurface(QSize logicalSize);
     bool fillStraightLine(QPoint from, QPoint to, Colour colour);
 
