@@ -36,8 +36,6 @@ CLOSE_SECONDS = 5  # "at once", with room for a loaded machine
 # How long a close that must not end the program is watched: a close carried out
 # wrongly ends it within milliseconds.
 REFUSED_CLOSE_SECONDS = 1
-# How long Orca is given to say the window or its button a second time, once said.
-ANNOUNCED_AGAIN_SECONDS = 2
 # Options Qt itself would read from a command line, and some it would not.
 ARGUMENT_SETS = [
     ["-platform", "offscreen"],
@@ -976,13 +974,17 @@ def button_heard(name):
     return f"{name} push button"
 
 
-def expect_start_announced_once(run, since):
+def expect_start_announced_once(run, program, since):
     """The window and its focused button, each said once: a reader that names the window
-    twice sounds, to its user, like a second window."""
+    twice sounds, to its user, like a second window. What Orca says of the focus moved to
+    the next button comes after all it says of the start, as the program's events reach it
+    in order: what it said before that is what the start made it say."""
     run.session.wait_to_hear([f"{WINDOW_TITLE} frame", button_heard(BUTTONS[0])], since,
                              "the window and its focused button")
-    time.sleep(ANNOUNCED_AGAIN_SECONDS)
-    heard = run.session.heard(since)
+    program.focus_accessibly(BUTTONS[1])
+    marker = button_heard(BUTTONS[1])
+    heard = run.session.wait_to_hear([marker], since, "the focus moved to the next button")
+    heard = heard[:heard.index(marker)]
     windows = [utterance for utterance in heard if utterance.endswith(" frame")]
     buttons = [utterance for utterance in heard if utterance.endswith(" push button")]
     expect(windows == [f"{WINDOW_TITLE} frame"], f"at start Orca named the windows {windows}")
@@ -994,7 +996,7 @@ def the_window_and_its_focused_button_are_announced_at_start(run):
     since = run.session.mark()
     program = run.start()
     program.wait_until_focused(program.window, "the main window")
-    expect_start_announced_once(run, since)
+    expect_start_announced_once(run, program, since)
 
 
 @check("screen_reader", displays=("orca",))
@@ -1012,7 +1014,7 @@ def a_window_active_before_the_accessibility_bus_answers_is_announced_once_it_do
     finally:
         run.session.program_bus = None
     program.wait_until_focused(program.window, "the main window")
-    expect_start_announced_once(run, since)
+    expect_start_announced_once(run, program, since)
 
 
 @check("screen_reader_keys", displays=("orca",))

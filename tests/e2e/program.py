@@ -139,6 +139,13 @@ class Kelvarin:
         wait_until(lambda: "pressed" not in tree.states(self.buttons()[name]), REPLY_SECONDS,
                    f"{name!r} to be up again after its press")
 
+    def focus_accessibly(self, name):
+        """Gives the button the keyboard focus, as a screen reader asks for it
+        (Component.GrabFocus); waits until the program reports it focused."""
+        expect(self.buttons()[name].queryComponent().grabFocus(),
+               f"the program refused the focus for {name!r}")
+        wait_until(lambda: self.focused_buttons() == [name], REPLY_SECONDS, f"{name!r} focused")
+
     def wait_for_box(self, text):
         """Waits until exactly one box is open, showing text; returns its X window."""
         wait_until(lambda: self.box_texts() == [text], REPLY_SECONDS,

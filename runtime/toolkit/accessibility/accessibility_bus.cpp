@@ -12,17 +12,12 @@
 namespace rt::detail {
 namespace {
 
-// The toolkit's bridge to assistive technology, made at the first widget, finds the
-// accessibility bus through its launcher on the session bus: where the launcher's name
-// has an owner, the bridge reads the launcher's IsEnabled and then ScreenReaderEnabled
-// property by blocking calls, each waiting up to the bus library's 25 s. A launcher
-// still starting its bus (or stuck doing so) answers only once that ends. With
-// at-spi-bus-launcher whose bus daemon hung for 30 s and then exited ("Failed to launch
-// bus: Bus exited with code 0"), this program's first window showed after 30 s; with an
-// owner of the name that never answers, after 50 s. A plain toolkit program is held the
-// same way, in QWidget::show() once its window is mapped. An address in
-// AT_SPI_BUS_ADDRESS takes the bridge straight to that bus, asking the launcher nothing.
-// That variable is the bridge's own, read here only to leave an address given to it.
+// Works around the toolkit's bridge to assistive technology, made at the first widget:
+// where the launcher's name on the session bus has an owner, the bridge asks the launcher
+// for the accessibility bus by blocking calls that wait up to the bus library's 25 s
+// each, so a launcher that is stuck holds the first window back that long. An address in
+// AT_SPI_BUS_ADDRESS takes the bridge straight to that bus, asking the launcher nothing;
+// that variable is the bridge's own, read here only to leave an address given to it.
 constexpr const char* launcherService = "org.a11y.Bus";
 constexpr const char* addressVariable = "AT_SPI_BUS_ADDRESS";
 
@@ -30,13 +25,13 @@ constexpr const char* addressVariable = "AT_SPI_BUS_ADDRESS";
 // the bridge has no accessibility bus to talk to, as where there is no launcher.
 constexpr const char* noBusAddress = "disabled:";
 
-bool launcherAnswers(const QDBusConnection& bus) {
+bool launcherAnswers(const QDBusConnection& bus, int answerMilliseconds) {
     QDBusMessage question = QDBusMessage::createMethodCall(
         QString::fromLatin1(launcherService), QStringLiteral("/org/a11y/bus"),
         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     question << QStringLiteral("org.a11y.Status") << QStringLiteral("IsEnabled");
     question.setAutoStartService(false);
-    const QDBusMessage answer = bus.call(question, QDBus::Block, launcherAnswerMilliseconds);
+    const QDBusMessage answer = bus.call(question, QDBus::Block, answerMilliseconds);
     // Any answer, an error among them, comes from a launcher that is at work.
     return !(answer.type() == QDBusMessage::ErrorMessage &&
              answer.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply"));
@@ -44,7 +39,8 @@ bool launcherAnswers(const QDBusConnection& bus) {
 
 } // namespace
 
-void skipAnAccessibilityLauncherThatDoesNotAnswer(const QDBusConnection& sessionBus) {
+void skipAnAccessibilityLauncherThatDoesNotAnswer(const QDBusConnection& sessionBus,
+                                                  int answerMilliseconds) {
     const char* address = std::getenv(addressVariable);
     if ((address != nullptr && *address != '\0') || !sessionBus.isConnected()) {
         return;
@@ -52,7 +48,7 @@ void skipAnAccessibilityLauncherThatDoesNotAnswer(const QDBusConnection& session
     // The bus itself says whether the name has an owner; asking it starts no launcher.
     const QDBusReply<bool> owned =
         sessionBus.interface()->isServiceRegistered(QString::fromLatin1(launcherService));
-    if (owned.isValid() && owned.value() && !launcherAnswers(sessionBus)) {
+    if (owned.isValid() && owned.value() && !launcherAnswers(sessionBus, answerMilliseconds)) {
         ::setenv(addressVariable, noBusAddress, 1);
     }
 }

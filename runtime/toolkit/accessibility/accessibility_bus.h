@@ -11,8 +11,10 @@ namespace rt::detail {
 constexpr int launcherAnswerMilliseconds = 1000;
 
 // Before the first widget: where `sessionBus` has a launcher of the accessibility bus
-// that does not answer in time, points the toolkit's bridge at no accessibility bus
-// (AT_SPI_BUS_ADDRESS), so that it does not wait for that launcher. Starts no launcher.
-void skipAnAccessibilityLauncherThatDoesNotAnswer(const QDBusConnection& sessionBus);
+// that does not answer within `answerMilliseconds`, points the toolkit's bridge at no
+// accessibility bus (AT_SPI_BUS_ADDRESS), so that it does not wait for that launcher.
+// Starts no launcher.
+void skipAnAccessibilityLauncherThatDoesNotAnswer(
+    const QDBusConnection& sessionBus, int answerMilliseconds = launcherAnswerMilliseconds);
 
 } // namespace rt::detail

@@ -9,6 +9,7 @@
 #include "runtime/toolkit/window_system.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -177,7 +178,7 @@ void FormWindow::clearDrawing() {
 
 void FormWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        restoreClientSizeShortByDecorations(size());
+        restoreClientSizeShortByDecorations();
     }
     QWidget::changeEvent(event);
 }
@@ -236,7 +237,7 @@ void FormWindow::paintEvent(QPaintEvent*) {
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event) {
-    restoreClientSizeShortByDecorations(event->size());
+    restoreClientSizeShortByDecorations();
     if (!surface_.isNull()) {
         // Kept as it is when it cannot grow; the next line drawn reports that.
         (void)growSurface(event->size());
@@ -251,19 +252,28 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 // configure that activates the window repeats the short size the toolkit committed
 // first, and wins over a size asked for just before it. The client area is given its
 // size back as it comes out short and again once the window is active, a few times at
-// most; any other size is the compositor's or the user's, and is kept.
-void FormWindow::restoreClientSizeShortByDecorations(QSize size) {
+// most; any other size is the compositor's or the user's, and is kept. Where the window
+// system draws the frame (X11, a compositor that draws title bars), a size short by its
+// margins is the user's too. The size judged and given back is the toolkit's window's,
+// which KWin's configure can set short again while the widget keeps the size given back.
+void FormWindow::restoreClientSizeShortByDecorations() {
     constexpr int mostRestores = 3;
-    if (clientSizeRestores_ >= mostRestores || windowHandle() == nullptr) {
+    QWindow* const window = windowHandle();
+    if (clientSizeRestores_ >= mostRestores || window == nullptr) {
         return;
     }
-    const QMargins margins = windowHandle()->frameMargins();
-    if (margins.isNull() || size.grownBy(margins) != initialClientSize_) {
+    const QMargins margins = window->frameMargins();
+    if (!toolkitDrawsTitleBars(QGuiApplication::platformName(), margins) ||
+        window->size().grownBy(margins) != initialClientSize_) {
         return;
     }
     ++clientSizeRestores_;
     // After the toolkit has finished with the configure that set this size.
-    QTimer::singleShot(0, this, [this] { resize(initialClientSize_); });
+    QTimer::singleShot(0, this, [this] {
+        if (QWindow* const shown = windowHandle()) {
+            shown->resize(initialClientSize_);
+        }
+    });
 }
 
 // The surface is made at the first line and only ever grows, so what was drawn survives

@@ -66,7 +66,7 @@ protected:
 
 private:
     void layOut();
-    void restoreClientSizeShortByDecorations(QSize size);
+    void restoreClientSizeShortByDecorations();
     bool growSurface(QSize logicalSize);
     bool fillStraightLine(QPoint from, QPoint to, Colour colour);
 

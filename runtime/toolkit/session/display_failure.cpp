@@ -15,15 +15,14 @@ namespace {
 // When no platform plugin can start (no display variable, a display that does not
 // answer, an unknown QT_QPA_PLATFORM, a plugin whose libraries fail to load), the
 // toolkit ends its construction with this fatal message, which advises reinstalling the
-// program and then aborts: exit status 134 and, where enabled, a core file. A plain
-// toolkit program shows it too: start one with `env -u DISPLAY -u WAYLAND_DISPLAY`.
+// program, and then aborts (status 134, a core file where enabled); the program says
+// what it tried instead and ends with status 1.
 constexpr char16_t noPlatformMark[] = u"no Qt platform plugin could be initialized";
 constexpr char16_t platformListMark[] = u"Available platform plugins are:";
 
 // When the connection to the Wayland compositor breaks, the toolkit says so and ends the
 // process with _exit(1); its event thread and the main thread may both notice it and
-// both say it, and a plain toolkit program killed with its compositor prints the line
-// twice about one time in eight.
+// both say it, so the program lets the first say it alone.
 constexpr char16_t lostWaylandMark[] = u"The Wayland connection ";
 
 std::string displayPart(const char* kind, const char* variable, const char* value) {

@@ -15,11 +15,11 @@ namespace rt {
 namespace {
 
 // Ends the process once the message loop is over, leaving the toolkit and the program's
-// windows standing: Qt 6.4's Wayland client can hang in its own teardown (~QWaylandDisplay
-// waits for an event thread that never returns), as a plain Qt program does too, and
-// destroying the window just closed raced, now and then, with that thread still handling
-// the window's last frame callback. Nothing of either is needed, since the servers and
-// buses release what a client held when its connection closes.
+// windows standing. Works around Qt 6.4's Wayland client, whose teardown can hang
+// (~QWaylandDisplay waits for an event thread that never returns) and can destroy the
+// window just closed while that thread still handles its last frame callback. Neither
+// teardown is needed: the servers and buses release what a client held when its
+// connection closes.
 [[noreturn]] void endWithoutToolkitTeardown(int exitCode) {
     std::fflush(nullptr);
     std::quick_exit(exitCode); // what at_quick_exit registered runs, then the process ends

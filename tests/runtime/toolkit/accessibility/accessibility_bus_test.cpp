@@ -116,9 +116,15 @@ protected:
     std::optional<std::string> savedAddress_ = variable(addressVariable);
 };
 
+// How long a launcher that answers is given here: however busy the machine, it answers
+// first. One that never answers is given the program's own time.
+constexpr int answeringLauncherMilliseconds = 30000;
+constexpr int programsMilliseconds = rt::detail::launcherAnswerMilliseconds;
+
 struct Case {
     const char* name;
     Launcher launcher;
+    int answerMilliseconds;
     std::optional<std::string> givenAddress;
     std::optional<std::string> expectedAddress;
     int expectedQuestions;
@@ -126,14 +132,15 @@ struct Case {
 
 const Case cases[] = {
     // No launcher: nothing to wait for, and none is started (the bus could start one).
-    {"None", Launcher::None, std::nullopt, std::nullopt, 0},
+    {"None", Launcher::None, programsMilliseconds, std::nullopt, std::nullopt, 0},
     // A launcher that answers: the toolkit's bridge finds the accessibility bus through it.
-    {"Answering", Launcher::Answering, std::nullopt, std::nullopt, 1},
+    {"Answering", Launcher::Answering, answeringLauncherMilliseconds, std::nullopt, std::nullopt,
+     1},
     // A launcher that does not answer: the bridge is sent to no accessibility bus.
-    {"Silent", Launcher::Silent, std::nullopt, "disabled:", 1},
+    {"Silent", Launcher::Silent, programsMilliseconds, std::nullopt, "disabled:", 1},
     // An address given: the bridge goes there without the launcher, which is not asked.
-    {"AddressGiven", Launcher::Silent, "unix:path=/somewhere/at-spi", "unix:path=/somewhere/at-spi",
-     0},
+    {"AddressGiven", Launcher::Silent, programsMilliseconds, "unix:path=/somewhere/at-spi",
+     "unix:path=/somewhere/at-spi", 0},
 };
 
 void PrintTo(const Case& given, std::ostream* out) { *out << given.name; }
@@ -144,7 +151,7 @@ TEST_P(EachLauncher, OnlyALauncherThatAnswersIsLeftToTheBridge) {
     const Case& given = GetParam();
     give(given.launcher);
     setVariable(addressVariable, given.givenAddress);
-    rt::detail::skipAnAccessibilityLauncherThatDoesNotAnswer(*bus_);
+    rt::detail::skipAnAccessibilityLauncherThatDoesNotAnswer(*bus_, given.answerMilliseconds);
     EXPECT_EQ(variable(addressVariable), given.expectedAddress);
     EXPECT_EQ(questionsAsked(), given.expectedQuestions);
     EXPECT_EQ(launcherOnTheBus(), given.launcher != Launcher::None);

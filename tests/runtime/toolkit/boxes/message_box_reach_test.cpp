@@ -66,9 +66,21 @@ TEST_F(BoxWithinReach, ComesBackActiveInItsPlaceAndReadyForReturn) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(box));
             const QRect place = box->geometry();
             action.act(window, *box);
+            const auto withinReach = [&] {
+                return QApplication::activeWindow() == box && box->isVisible() &&
+                       !(box->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) &&
+                       box->geometry() == place &&
+                       QApplication::focusWidget() == box->button(QMessageBox::Ok);
+            };
+            // Within reach, and still once what the desktop's action brought about, queued
+            // by then, has been carried out: the platform's answers to the toolkit's
+            // requests, and then what the box's keeper does about them.
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return QApplication::activeWindow() == box && !box->isMinimized(); }, 2000));
-            QTest::qWait(50); // anything the toolkit still has to carry out
+                [&] {
+                    return withinReach() && rt::testing::postedSoFarDelivered(*box) &&
+                           rt::testing::postedSoFarDelivered(*box) && withinReach();
+                },
+                10000));
             EXPECT_TRUE(box->isVisible());
             EXPECT_FALSE(box->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
             EXPECT_EQ(box->geometry(), place);

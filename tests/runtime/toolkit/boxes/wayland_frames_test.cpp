@@ -2,62 +2,116 @@
 // On a Wayland compositor of its own (mutter, headless): a box dismissed and a window
 // closed as the compositor's answer to their last frame is being handled on the
 // toolkit's frame thread go only once that thread is done with them. That thread is held
-// up in the middle of its handling here, as a busy machine holds it now and then.
+// in the middle of its handling here, as a busy machine holds it now and then, until the
+// main thread has gone as far as it can: it waits for the window's frame lock, or it has
+// done away with the window.
 #include "runtime/form.h"
-#include "runtime/toolkit/form/form_window.h"
 #include "runtime/toolkit/boxes/program_box.h"
+#include "runtime/toolkit/form/form_window.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QMutex>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QWindow>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <pthread.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-constexpr auto heldFor = std::chrono::milliseconds(150);
+// The longest any wait here lasts: only a fault (a frame never answered, a window never
+// gone) meets it.
+constexpr int ceilingMilliseconds = 10000;
 
-std::atomic<bool> holdFrameThread{false};
-std::atomic<bool> frameThreadHeld{false};
 const pthread_t mainThread = pthread_self(); // the test's statics are made on it
+// Where the kernel tells what call the main thread is in: its number and arguments, or
+// "running".
+const std::string callOfTheMainThread =
+    "/proc/self/task/" + std::to_string(syscall(SYS_gettid)) + "/syscall";
 
-// The toolkit's frame thread is one of its threads beside the main one; holding the
-// others (its other Wayland thread, the bus's) for a moment changes nothing here.
+std::atomic<bool> holdAnswers{false}; // the frame thread is held at the answers from now on
+std::atomic<bool> letGo{false};       // the test is done with what the held thread holds
+std::atomic<bool> answerHeld{false};
+std::atomic<int> answersSeen{0}; // answers handled on the frame thread, held or not
+
 bool besideTheMainThread() { return pthread_equal(pthread_self(), mainThread) == 0; }
+
+// Whether this thread is handling the compositor's answer to a window's frame: the
+// toolkit's frame callback is on its stack.
+bool answeringAFrame() {
+    void* frames[16];
+    const int depth = backtrace(frames, 16);
+    for (int i = 0; i < depth; ++i) {
+        Dl_info symbol{};
+        if (dladdr(frames[i], &symbol) != 0 && symbol.dli_sname != nullptr &&
+            std::strstr(symbol.dli_sname, "QWaylandWindow19handleFrameCallback") != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the main thread waits for a lock (a futex): the held thread's, as the program
+// asks for the window's frame lock.
+bool mainThreadWaitsForALock() {
+    const int file = open(callOfTheMainThread.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
+        return false;
+    }
+    char call[32] = {};
+    const ssize_t length = read(file, call, sizeof call - 1);
+    close(file);
+    return length > 0 && std::strtol(call, nullptr, 10) == SYS_futex;
+}
+
+// Until `done` or the ceiling, without the toolkit (this may run on any thread).
+void pollUntil(const std::function<bool()>& done) {
+    const auto ceiling =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(ceilingMilliseconds);
+    while (!done() && std::chrono::steady_clock::now() < ceiling) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 } // namespace
 
 // The frame thread wakes whoever waits for a window's frame with a broadcast, while it
 // holds that window's frame lock, after it has queued the window's next update request.
-// Here it is held there for a while, each time, from when the test asks for it until the
-// test has seen it held once.
+// Here it is held there, while the test asks for it, until the main thread has gone as far
+// as it can without it.
 extern "C" int pthread_cond_broadcast(pthread_cond_t* condition) {
     using Broadcast = int (*)(pthread_cond_t*);
     static const auto next =
         reinterpret_cast<Broadcast>(dlvsym(RTLD_NEXT, "pthread_cond_broadcast", "GLIBC_2.3.2"));
-    if (holdFrameThread.load() && besideTheMainThread()) {
-        frameThreadHeld = true;
-        std::this_thread::sleep_for(heldFor);
-        frameThreadHeld = false;
+    if (besideTheMainThread() && answeringAFrame()) {
+        ++answersSeen;
+        if (holdAnswers.load()) {
+            answerHeld = true;
+            pollUntil([] { return letGo.load() || mainThreadWaitsForALock(); });
+            answerHeld = false;
+        }
     }
     return next(condition);
 }
@@ -82,29 +136,41 @@ QStringList warningsSeen() {
     return toolkitWarnings;
 }
 
-bool waitFor(const std::function<bool()>& done, int milliseconds = 5000) {
+bool waitFor(const std::function<bool()>& done) {
     QElapsedTimer waited;
     waited.start();
-    while (!done() && waited.elapsed() < milliseconds) {
+    while (!done() && waited.elapsed() < ceilingMilliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return done();
 }
 
-// Whether the frame thread is held now; no later broadcast is held once it has been seen.
-bool frameThreadCaught() {
-    if (!frameThreadHeld.load()) {
-        return false;
-    }
-    holdFrameThread = false;
-    return true;
-}
+// Sees a window's update requests.
+class UpdateRequests final : public QObject {
+public:
+    int delivered = 0;
 
-// What the frame thread does once it is let go: nothing more of the window it held.
-void letTheFrameThreadFinish() {
-    holdFrameThread = false;
-    std::this_thread::sleep_for(heldFor * 2);
-    QCoreApplication::processEvents();
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) {
+            ++delivered;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Waits until the compositor has answered `window`'s last frame and the frame thread is
+// done with the answer: the toolkit delivers an update request only once no frame is in
+// flight, and asking for one takes the window's frame lock, which the frame thread holds
+// while it handles an answer.
+bool lastFrameAnswered(QWindow& window) {
+    UpdateRequests requests;
+    window.installEventFilter(&requests);
+    window.requestUpdate();
+    const bool answered = waitFor([&] { return requests.delivered > 0; });
+    window.removeEventFilter(&requests);
+    window.requestUpdate();
+    return answered;
 }
 
 class WaylandFrames : public ::testing::Test {
@@ -113,7 +179,16 @@ protected:
         const QMutexLocker locker(&warningsLock);
         toolkitWarnings.clear();
     }
-    void TearDown() override { holdFrameThread = false; }
+    void TearDown() override { letTheFrameThreadGo(); }
+
+    // What the frame thread does once it is let go: nothing more of the window it held.
+    static void letTheFrameThreadGo() {
+        holdAnswers = false;
+        letGo = true;
+        pollUntil([] { return !answerHeld.load(); });
+        letGo = false;
+        QCoreApplication::processEvents();
+    }
 };
 
 // The two moments of a dismissal: with the window's last frame still unanswered (its
@@ -126,13 +201,19 @@ const Moment moments[] = {{"before the answer", false}, {"while the answer is ha
 
 // Draws a frame of `widget`, and `dismiss`es it at `moment`.
 void dismissAt(const Moment& moment, QWidget& widget, const std::function<void()>& dismiss) {
-    waitFor([] { return false; }, 100); // the frames before answered
-    holdFrameThread = true;
+    QWindow& window = *widget.windowHandle();
+    const int answers = answersSeen.load();
     widget.repaint();
-    if (moment.whileHeld && !waitFor(frameThreadCaught)) {
-        // Qt 6.8's frame thread was never seen in a broadcast here, so it cannot be held
-        // at that moment; its own frame lock is taken as the window is hidden there.
+    ASSERT_TRUE(lastFrameAnswered(window)) << "the frame drawn was never answered";
+    if (answersSeen.load() == answers) {
+        // A toolkit whose frame thread wakes no one by a broadcast as it handles the answer
+        // has no such moment to hold it at.
         GTEST_SKIP() << "the frame thread cannot be held at the answer with this toolkit";
+    }
+    holdAnswers = true;
+    widget.repaint();
+    if (moment.whileHeld) {
+        ASSERT_TRUE(waitFor([] { return answerHeld.load(); })) << "the answer was never held";
     }
     dismiss();
     ASSERT_TRUE(waitFor([&] { return !widget.isVisible(); }));
@@ -151,7 +232,7 @@ TEST_F(WaylandFrames, ABoxDismissedAsItsLastFrameIsAnsweredGoesAfterTheFrameThre
             return;
         }
         box.releaseWindow(); // as the program does once the box is dismissed
-        letTheFrameThreadFinish();
+        letTheFrameThreadGo();
         EXPECT_EQ(warningsSeen().join(u'\n').toStdString(), "");
     }
 }
@@ -168,7 +249,7 @@ TEST_F(WaylandFrames, AWindowClosedAsItsLastFrameIsAnsweredClosesAfterTheFrameTh
             return;
         }
         window.reset(); // as the program ends once its window has closed
-        letTheFrameThreadFinish();
+        letTheFrameThreadGo();
         EXPECT_EQ(warningsSeen().join(u'\n').toStdString(), "");
     }
 }
