@@ -41,25 +41,26 @@ command -v debootstrap >/dev/null || {
 }
 
 # The first Debian archive apt here fetches from (not its security archive), in either of
-# apt's two formats.
+# apt's two formats, from the sources apt's own configuration names.
 mirror() {
-    local found
-    found=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+    local list parts found
+    eval "$(apt-config shell list Dir::Etc::sourcelist/f parts Dir::Etc::sourceparts/d)"
+    found=$(cat "$list" "$parts"*.list 2>/dev/null |
         awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; break } }')
-    found+=$'\n'$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+    found+=$'\n'$(cat "$parts"*.sources 2>/dev/null |
         awk 'tolower($1) == "uris:" { for (i = 2; i <= NF; i++) print $i }')
-    grep -E '/debian/?$' <<<"$found" | grep -v -- '-security' | head -n 1
+    grep -E '/debian/?$' <<<"$found" | grep -v -- '-security' | head -n 1 || true
 }
 archive=$(mirror)
 [ -n "$archive" ] || {
-    echo "$0: apt here names no Debian archive (in /etc/apt/sources.list or" >&2
-    echo "$0: /etc/apt/sources.list.d/), so there is none to make $release from" >&2
+    echo "$0: apt's sources here name no Debian archive to make $release from" \
+        "(apt-config dump | grep Dir::Etc says where they are read from)" >&2
     exit 2
 }
 
 # debootstrap knows the releases that were out when it was made; a newer one is made as
 # the development release (sid) is, which its own script describes.
-scripts=/usr/share/debootstrap/scripts
+scripts=${DEBOOTSTRAP_DIR:-/usr/share/debootstrap}/scripts
 script=$scripts/$release
 [ -e "$script" ] || script=$scripts/sid
 
