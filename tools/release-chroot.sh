@@ -108,7 +108,7 @@ echo "== $release made in $((SECONDS - start)) s"
 # apt refuses it, a week on; a mirror that is a dated snapshot serves it past that date.
 # Where the Release file carries such a date, apt in the new system does not check it for
 # that archive; a stable release's Release file carries none, and there apt's check stays.
-release_file=$(ls "$root"/var/lib/apt/lists/*_dists_"$release"_Release 2>/dev/null | head -n 1)
+release_file=$(ls "$root"/var/lib/apt/lists/*_dists_"$release"_Release 2>/dev/null | head -n 1 || true)
 if [ -n "$release_file" ] && grep -q '^Valid-Until:' "$release_file"; then
     echo "deb [check-valid-until=no] $archive $release main" >"$root/etc/apt/sources.list"
 fi
