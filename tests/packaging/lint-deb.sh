@@ -16,9 +16,14 @@
 #       (silent-on-rules-requiring-root).
 #   lint-deb.sh PACKAGE_DIR
 set -euo pipefail
+# Only the tags this lintian knows are named to it (Debian 13's stops at a name it does not
+# know).
 changes=$(find "$1" -maxdepth 1 -name '*.changes')
-newer_lintians_tags=out-of-date-standards-version,package-uses-old-debhelper-compat-version
-newer_lintians_tags+=,redundant-priority-optional-field,redundant-rules-requires-root-no-field
+left_out=()
+for tag in out-of-date-standards-version package-uses-old-debhelper-compat-version \
+    redundant-priority-optional-field redundant-rules-requires-root-no-field; do
+    lintian-explain-tags "$tag" >/dev/null 2>&1 && left_out+=("$tag")
+done
 lintian -I -E --pedantic --fail-on error,warning,info,pedantic,experimental \
-    --suppress-tags "$newer_lintians_tags" --tag-display-limit 0 "$changes"
+    --suppress-tags "$(IFS=,; echo "${left_out[*]}")" --tag-display-limit 0 "$changes"
 echo "lintian: no tags on ${changes##*/} and its packages"
