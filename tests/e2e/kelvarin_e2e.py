@@ -80,8 +80,9 @@ def orca_keys_cannot_run():
     return {
         48: "Orca 48 reads a box that follows another twice, and leaves out the prompts of "
             "fewer than three words, with a plain Qt window's boxes too",
-        51: "Orca 51 says no text of a box: its search of the alert for labels to read "
-            "finds none, so a box is heard as \"alert Kelvarin\", \"OK push button\"",
+        51: "Orca 51 reads of an alert's labels only those that take no focus, and the "
+            "toolkit (Qt 6.11) offers a box's prompt, a plain QMessageBox's too, as "
+            "focusable: a box is heard as \"alert Kelvarin\", \"OK push button\"",
     }.get(package_major("orca"))
 
 
