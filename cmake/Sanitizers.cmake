@@ -22,3 +22,11 @@ if(KELVARIN_SANITIZE)
         add_compile_options(-Wno-maybe-uninitialized)
     endif()
 endif()
+
+# The leak checker's policy (tools/sanitizer/leak_policy.cpp) goes into every program the
+# build links that has the project's options, the tests and the soak as much as the
+# program, so that each counts leaks alike.
+if(KELVARIN_SANITIZE MATCHES "address|leak")
+    target_sources(kelvarin_build_options INTERFACE
+        "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_SOURCE_DIR}/tools/sanitizer/leak_policy.cpp>")
+endif()

@@ -19,8 +19,16 @@ name=$(basename "$archive" .tar.xz)
 dsc=$(cd "$work" && ls -- *.dsc)
 mkdir "$work/out"
 
+# A release in development dates its Release file, after which apt refuses it unless told
+# not to check; where this machine's own apt sources say so (as tools/release-chroot.sh
+# writes them for a dated snapshot of the archive), the chroot's apt is told so too.
+apt_options=()
+if grep -Eqsi 'check-valid-until(=|: *)no' /etc/apt/sources.list /etc/apt/sources.list.d/*; then
+    apt_options+=(--aptopt='Acquire::Check-Valid-Until "false"')
+fi
+
 echo "Building $dsc in a clean $suite chroot"
-mmdebstrap --variant=buildd --quiet \
+mmdebstrap --variant=buildd --quiet "${apt_options[@]}" \
     --customize-hook='mkdir "$1/build"' \
     --customize-hook="copy-in $work/$dsc $work/${dsc%.dsc}.tar.xz /build" \
     --customize-hook="chroot \"\$1\" sh -c 'cd /build && apt-get build-dep -y -q --no-install-recommends ./$dsc >/build/build-deps.log 2>&1 || { cat /build/build-deps.log; exit 1; }'" \

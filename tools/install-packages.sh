@@ -4,7 +4,11 @@
 # not installed yet, with sudo when not run as root.
 #
 #   tools/install-packages.sh LIST...
+#
+# Exits with status 75 where the packages could not be installed (the archive lacks a
+# name, or apt fails), so that a caller can tell the archive's failure from its own.
 set -euo pipefail
+installation_failed=75
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
@@ -15,7 +19,10 @@ for package in $(grep -hv '^\s*\(#\|$\)' "$@" | sort -u); do
 done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    as_root apt-get update -qq
+    as_root apt-get update -qq || {
+        echo "$0: package installation failed: apt could not read the archive" >&2
+        exit "$installation_failed"
+    }
     # Every name must be one this release's archive has, or nothing is installed: on a
     # release the lists were not written for, say which names it lacks.
     available=$(apt-cache policy "${missing[@]}" 2>/dev/null |
@@ -27,11 +34,15 @@ if [ ${#missing[@]} -gt 0 ]; then
     if [ ${#unknown[@]} -gt 0 ]; then
         release=$(. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-$ID}")
         echo "$0: ${release:-this system} has no package named: ${unknown[*]}" >&2
-        echo "$0: nothing was installed; Debian 12 and 13 are the releases supported" >&2
-        exit 1
+        echo "$0: package installation failed: nothing was installed; Debian 12, 13 and 14" \
+            "are the releases supported" >&2
+        exit "$installation_failed"
     fi
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
+        "${missing[@]}" >/dev/null || {
+        echo "$0: package installation failed: apt could not install ${missing[*]}" >&2
+        exit "$installation_failed"
+    }
     # Where fontconfig is installed in the same run as a font package whose own script
     # then writes into its font folder, the system font cache misses that change: on a
     # fresh Debian, fontconfig's setup builds the cache, and fonts-urw-base35's then writes

@@ -10,7 +10,12 @@
 # the new system who has sudo, as the README's commands are meant to be run, instead of
 # root. --keep leaves the system behind (its place is printed) for a look inside; the
 # mounts always go when the script ends, however it ends.
+#
+# Exits with status 75 where the release's archive failed it (the system could not be
+# made, or its packages not installed: tools/install-packages.sh exits so too), which a
+# release in development does on some days; otherwise with the command's own status.
 set -euo pipefail
+archive_failed=75
 
 as_user=false
 keep=false
@@ -36,17 +41,28 @@ command -v debootstrap >/dev/null || {
 }
 
 # The first Debian archive apt here fetches from (not its security archive), in either of
-# apt's two formats.
+# apt's two formats, from the sources apt's own configuration names.
 mirror() {
-    local found
-    found=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+    local list parts found
+    eval "$(apt-config shell list Dir::Etc::sourcelist/f parts Dir::Etc::sourceparts/d)"
+    found=$(cat "$list" "$parts"*.list 2>/dev/null |
         awk '$1 == "deb" { for (i = 2; i <= NF; i++) if ($i ~ /^[a-z]+:\/\//) { print $i; break } }')
-    found+=$'\n'$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null |
+    found+=$'\n'$(cat "$parts"*.sources 2>/dev/null |
         awk 'tolower($1) == "uris:" { for (i = 2; i <= NF; i++) print $i }')
-    grep -E '/debian/?$' <<<"$found" | grep -v -- '-security' | head -n 1
+    grep -E '/debian/?$' <<<"$found" | grep -v -- '-security' | head -n 1 || true
 }
 archive=$(mirror)
-[ -n "$archive" ] || archive=http://deb.debian.org/debian
+[ -n "$archive" ] || {
+    echo "$0: apt's sources here name no Debian archive to make $release from" \
+        "(apt-config dump | grep Dir::Etc says where they are read from)" >&2
+    exit 2
+}
+
+# debootstrap knows the releases that were out when it was made; a newer one is made as
+# the development release (sid) is, which its own script describes.
+scripts=${DEBOOTSTRAP_DIR:-/usr/share/debootstrap}/scripts
+script=$scripts/$release
+[ -e "$script" ] || script=$scripts/sid
 
 root=$(mktemp -d /var/tmp/kelvarin-"$release".XXXXXX)
 chmod 755 "$root" # the new system's /, which its users other than root must get through
@@ -79,12 +95,23 @@ trap 'exit 130' INT TERM
 
 start=$SECONDS
 echo "== debootstrap --variant=minbase $release from $archive"
-debootstrap --variant=minbase "$release" "$root" "$archive" >"$root.debootstrap.log" 2>&1 || {
+debootstrap --variant=minbase "$release" "$root" "$archive" "$script" \
+    >"$root.debootstrap.log" 2>&1 || {
     tail -n 20 "$root.debootstrap.log" >&2
-    exit 1
+    echo "$0: $release could not be made from $archive" >&2
+    exit "$archive_failed"
 }
 rm -f "$root.debootstrap.log"
 echo "== $release made in $((SECONDS - start)) s"
+
+# A release in development (testing) signs its Release file with a date after which
+# apt refuses it, a week on; a mirror that is a dated snapshot serves it past that date.
+# Where the Release file carries such a date, apt in the new system does not check it for
+# that archive; a stable release's Release file carries none, and there apt's check stays.
+release_file=$(ls "$root"/var/lib/apt/lists/*_dists_"$release"_Release 2>/dev/null | head -n 1 || true)
+if [ -n "$release_file" ] && grep -q '^Valid-Until:' "$release_file"; then
+    echo "deb [check-valid-until=no] $archive $release main" >"$root/etc/apt/sources.list"
+fi
 
 mount_in() { # TYPE SOURCE PLACE [OPTIONS]
     mkdir -p "$root$3"
@@ -112,7 +139,7 @@ inside() { chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-
 
 if $as_user; then
     inside sh -c 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends sudo >/dev/null'
+        apt-get install -y -qq --no-install-recommends sudo >/dev/null' || exit "$archive_failed"
     inside useradd --create-home --shell /bin/bash builder
     echo 'builder ALL=(ALL) NOPASSWD: ALL' >"$root/etc/sudoers.d/builder"
     mv "$root/root/kelvarin" "$root/home/builder/kelvarin"

@@ -974,20 +974,27 @@ def button_heard(name):
     return f"{name} push button"
 
 
+# The window as Orca names it: with its role (Orca 43 and 48 at start), or its name alone
+# (Orca 51 at start, Orca 48 back in the window after a box).
+WINDOW_HEARD = (f"{WINDOW_TITLE} frame", WINDOW_TITLE)
+
+
 def expect_start_announced_once(run, program, since):
     """The window and its focused button, each said once: a reader that names the window
     twice sounds, to its user, like a second window. What Orca says of the focus moved to
     the next button comes after all it says of the start, as the program's events reach it
     in order: what it said before that is what the start made it say."""
-    run.session.wait_to_hear([f"{WINDOW_TITLE} frame", button_heard(BUTTONS[0])], since,
+    run.session.wait_to_hear([WINDOW_HEARD, button_heard(BUTTONS[0])], since,
                              "the window and its focused button")
     program.focus_accessibly(BUTTONS[1])
     marker = button_heard(BUTTONS[1])
     heard = run.session.wait_to_hear([marker], since, "the focus moved to the next button")
     heard = heard[:heard.index(marker)]
-    windows = [utterance for utterance in heard if utterance.endswith(" frame")]
+    windows = [utterance for utterance in heard
+               if utterance.endswith(" frame") or utterance in WINDOW_HEARD]
     buttons = [utterance for utterance in heard if utterance.endswith(" push button")]
-    expect(windows == [f"{WINDOW_TITLE} frame"], f"at start Orca named the windows {windows}")
+    expect(len(windows) == 1 and windows[0] in WINDOW_HEARD,
+           f"at start Orca named the windows {windows}")
     expect(buttons == [button_heard(BUTTONS[0])], f"at start Orca named the buttons {buttons}")
 
 
@@ -1057,8 +1064,7 @@ def a_box_is_announced_as_an_alert_and_ok_gives_the_button_back(run):
         since = run.session.mark()
         run.session.key("Return")
         program.wait_until_no_box()
-        # Back in the window after a box, Orca 48 says the window's name without its role.
-        run.session.wait_to_hear([(f"{WINDOW_TITLE} frame", WINDOW_TITLE), button_heard(name)],
+        run.session.wait_to_hear([WINDOW_HEARD, button_heard(name)],
                                  since, f"the window and {name!r} after OK")
 
 

@@ -30,7 +30,9 @@ bindsym Mod1+F4 kill
 # A line of libwayland's trace: "[  1234.567]  -> object@id.request(...)" or an event.
 # Objects are traced as interface@id by Debian 12's libwayland and as interface#id, after
 # the name of the event queue, by Debian 13's: "[ 1.234] {Default Queue}  -> xdg_toplevel#35...".
-TRACE_LINE = re.compile(r"^\[\s*\d+\.\d{3}\] ")
+# Debian 14's (libwayland 1.26) gives the clock time instead of the milliseconds:
+# "[07:35:12.643874] {Default Queue}  -> ...".
+TRACE_LINE = re.compile(r"^\[(?:\s*\d+\.\d{3}|\d{2}:\d{2}:\d{2}\.\d{6})\] ")
 AT = "[@#]"  # between an interface's name and an object's number, in either release's trace
 # An event's name, after the time and, in Debian 13's trace, the queue's name.
 EVENT = r"\] (?:\{[^}]*\} )?"

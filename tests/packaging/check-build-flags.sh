@@ -5,7 +5,9 @@
 #   check-build-flags.sh BUILD_LOG
 set -euo pipefail
 log=$1
-commands=$(grep -c -E '(^|[ /])c\+\+ .* -c ' "$log" || true)
+# The compiler as the package build names it: c++, or with the target before it
+# (x86_64-linux-gnu-g++, as on Debian 14), a version after it, or clang++.
+commands=$(grep -c -E '(^|[ /])([[:alnum:]_]+-)*(c|g|clang)\+\+(-[0-9.]+)? .* -c ' "$log" || true)
 # make's progress lines stand apart from their commands in a parallel build, where blhc
 # would take them for a build that hides its commands; instead, every object that make
 # says it builds must have its command in the log.

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Checks what tools/install-packages.sh asks of apt for a few states of a machine: it
 # installs only what is missing, and on a release whose archive lacks a listed package it
-# names that package and the release and installs nothing; after installing it brings the
-# system font cache up to date. apt-get, apt-cache, dpkg-query, fc-cache and sudo are
+# names that package and the release and installs nothing, and where apt fails it says the
+# installation failed, with the status that tells the archive's failure from others; after
+# installing it brings the system font cache up to date. apt-get, apt-cache, dpkg-query, fc-cache and sudo are
 # stand-ins ahead of them on PATH, which log what they are asked and answer from the
 # case's table; the machine's own state is neither read nor changed.
 #   check-package-installer.sh INSTALLER
@@ -32,6 +33,8 @@ EOF
 for logged in apt-get fc-cache; do
     printf '#!/bin/sh\necho "%s $*" >>"$CALLS"\n' "$logged" >"$work/bin/$logged"
 done
+# apt-get fails at the step APT_FAILS names (update or install), where one is named.
+echo '[ "$1" = "${APT_FAILS:-}" ] && exit 100; exit 0' >>"$work/bin/apt-get"
 cat >"$work/bin/sudo" <<'EOF'
 #!/bin/sh
 exec "$@"
@@ -74,9 +77,14 @@ check "some missing: those alone are installed, then the font cache renewed" \
     "cmake g++ make" "g++" "cmake g++ make" 0 \
     $'apt-get update -qq\n'"$install cmake make"$'\nfc-cache -s' ""
 check "a name the release lacks: named, nothing installed" \
-    "cmake libfoo-dev make" "" "cmake make" 1 "apt-get update -qq" \
+    "cmake libfoo-dev make" "" "cmake make" 75 "apt-get update -qq" \
     "${release:-this system} has no package named: libfoo-dev"
 check "two names the release lacks: both named" \
-    "cmake libbar1 libfoo-dev" "" "cmake" 1 "apt-get update -qq" \
+    "cmake libbar1 libfoo-dev" "" "cmake" 75 "apt-get update -qq" \
     "has no package named: libbar1 libfoo-dev"
+APT_FAILS=install check "apt fails to install: said to be the installation's failure" \
+    "cmake make" "" "cmake make" 75 $'apt-get update -qq\n'"$install cmake make" \
+    "package installation failed"
+APT_FAILS=update check "apt fails to read the archive: nothing installed" \
+    "cmake make" "" "cmake make" 75 "apt-get update -qq" "package installation failed"
 [ "$failures" -eq 0 ]

@@ -24,6 +24,11 @@ constexpr HarmlessWarning harmlessWarnings[] = {
     // the toolkit (Qt 6.8) warns of it after every box that closes; a plain toolkit
     // program's message box shows it too.
     {"qt.qpa.wayland.textinput", u"Got leave event for surface 0x0 "},
+    // The accessibility registry asks every application it knows for the address of its
+    // accessibility bus, a question the toolkit's bridge (Qt 6.11) does not answer; the
+    // registry goes on without the answer, and the bridge warns of each question.
+    {"qt.accessibility.atspi",
+     u"AtSpiAdaptor::applicationInterface does not implement \"GetApplicationBusAddress\" "},
 };
 
 std::string reportedCommand;
