@@ -47,34 +47,10 @@ def package_major(package):
     return int(major.group(1)) if major else None
 
 
-# What a screen reader's user hears as keys move the focus and boxes come and go. Orca
-# 48 does the following with a plain Qt 6.8 window of four QPushButtons showing
-# QMessageBoxes too, from events that say what happens.
-# - Each key reaches Orca 48 from the X server, beside the program, and as Orca takes
-#   a key press it checks that the window it holds active still is. On the key that
-#   dismisses a box whose command shows another at once, the program has the next box
-#   up and active when Orca asks, and Orca reads it from there ("alert Kelvarin", its
-#   text). Then it reads the events of the change from its queue: between the two
-#   boxes the window was active for a moment and its button focused, which Orca's Qt
-#   script reads although the window is no longer active ("Setting focus anyway":
-#   "Functions", "Average button"), and the next box's activation, which it reads
-#   again ("alert Kelvarin", its text, "OK button"). Orca leaves out the first reading
-#   when the box before has been deleted, as its parts then lead to no parent, so a
-#   plain QMessageBox made for each box and deleted after is read twice less often:
-#   the second box of Average, with a pause of 1.5 s before each key, 1 time in 18
-#   there, 10 in 12 from the program and 11 in 12 from the plain window keeping its
-#   boxes as the program does. A plain window whose box, made anew each time, stays on
-#   the screen until the next one is up (so that the window is never active between
-#   them) had each box read once, 18 times in 18.
-# - Orca 48 reads of an alert's labels only those of three words or more: the prompts
-#   of Lines ("No Errors") and Format ("123-45-6789") go unsaid, a plain QMessageBox's
-#   too. Offered as the alert's description as well, they are said once by Orca 48,
-#   but twice by Orca 43.
-# - Orca 48 keeps the objects it found dead by a hash that is the address of
-#   libatspi's object, forgotten only once a minute. In one Orca session after other
-#   programs had ended, the button Tab focused in the next program had an address a
-#   dead program's object had had, and Orca dropped its focus event ("Ignoring defunct
-#   object"), so Tab was not heard. Each group has an Orca session of its own.
+# The Orca versions whose reading of the program's keys and boxes the keys group cannot
+# check, and why: each reads a plain Qt window of QPushButtons showing QMessageBoxes the
+# same way. Orca 48 also forgets the objects it found dead only once a minute, by their
+# address, so each group has an Orca session of its own.
 def orca_keys_cannot_run():
     """What a screen reader's user hears as keys move the focus and boxes come and go."""
     return {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // On a Wayland compositor of its own (mutter, headless): a box dismissed and a window
 // closed as the compositor's answer to their last frame is being handled on the
-// toolkit's frame thread go only once that thread is done with them. That thread is held
-// in the middle of its handling here, as a busy machine holds it now and then, until the
-// main thread has gone as far as it can: it waits for the window's frame lock, or it has
-// done away with the window.
+// toolkit's frame thread go only once that thread is done with them. The test holds that
+// thread in the middle of its handling, so that the moment is there on every run, until
+// the main thread has gone as far as it can: it waits for the window's frame lock, or it
+// has done away with the window.
 #include "runtime/form.h"
 #include "runtime/toolkit/boxes/program_box.h"
 #include "runtime/toolkit/form/form_window.h"
