@@ -14,15 +14,18 @@ CaptionRoom captionRoomOf(QPushButton& button, const QRect& twips) {
     QStyleOptionButton option;
     option.initFrom(&button);
     option.text = button.text();
-    // What the style adds around a label, asked for a label larger than any least size a
-    // style sets for a button (Fusion's 80 pixels of width, the Windows style's 23 of
-    // height): those are what a style prefers, not room that a caption needs.
-    const QSize beyondLeastSizes = caption + QSize(1000, 1000);
-    const QSize margins = button.style()->sizeFromContents(QStyle::CT_PushButton, &option,
-                                                           beyondLeastSizes, &button) -
-                          beyondLeastSizes;
-    return {twips.width(),    twips.height(),  caption.width(),
-            caption.height(), margins.width(), margins.height()};
+    // The room the style keeps around a label as it draws one: its frame, outside the rect
+    // it draws the label in, and its button margin inside that rect. Not the size the
+    // style prefers for a button (sizeFromContents), which also holds padding that is no
+    // part of the drawing: Fusion prefers 6 pixels more of width from Qt 6.11 on, and
+    // draws the same button as before.
+    option.rect = QRect(QPoint(0, 0), caption + QSize(1000, 1000));
+    const QRect label =
+        button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
+    const int margin = button.style()->pixelMetric(QStyle::PM_ButtonMargin, &option, &button);
+    const QSize frame = option.rect.size() - label.size();
+    return {twips.width(),           twips.height(),          caption.width(),
+            caption.height(),        frame.width() + margin, frame.height() + margin};
 }
 
 } // namespace rt::detail
