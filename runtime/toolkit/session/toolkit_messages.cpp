@@ -29,6 +29,12 @@ constexpr HarmlessWarning harmlessWarnings[] = {
     // registry goes on without the answer, and the bridge warns of each question.
     {"qt.accessibility.atspi",
      u"AtSpiAdaptor::applicationInterface does not implement \"GetApplicationBusAddress\" "},
+    // The toolkit (Qt 6.11) names each program to the desktop portal as it starts, and
+    // its GNOME theme asks the portal for the desktop's colour scheme; where the desktop
+    // runs no portal, as many do, both warn that it is not there and go on without it.
+    {"qt.qpa.services", u"Failed to register with host portal "
+                        u"QDBusError(\"org.freedesktop.DBus.Error.ServiceUnknown\""},
+    {"qt.qpa.theme.gnome", u"dbus reply error: [ \"org.freedesktop.DBus.Error.ServiceUnknown\" ]"},
 };
 
 std::string reportedCommand;

@@ -36,6 +36,20 @@ const HarmlessCase harmlessCases[] = {
      "AtSpiAdaptor::applicationInterface does not implement \"GetLocale\" "
      "\"/org/a11y/atspi/accessible/root\"",
      "qt.accessibility"},
+    // Where the desktop runs no portal, the toolkit (Qt 6.11) cannot name the program to
+    // it, nor its GNOME theme ask it for the colour scheme.
+    {"the naming to a portal that is not there", "qt.qpa.services",
+     "Failed to register with host portal "
+     "QDBusError(\"org.freedesktop.DBus.Error.ServiceUnknown\", \"The name "
+     "org.freedesktop.portal.Desktop was not provided by any .service files\")",
+     "Failed to register with host portal "
+     "QDBusError(\"org.freedesktop.DBus.Error.AccessDenied\", \"Rejected send message\")",
+     "qt.qpa"},
+    {"the colour scheme asked of a portal that is not there", "qt.qpa.theme.gnome",
+     "dbus reply error: [ \"org.freedesktop.DBus.Error.ServiceUnknown\" ] \"The name "
+     "org.freedesktop.portal.Desktop was not provided by any .service files\"",
+     "dbus reply error: [ \"org.freedesktop.DBus.Error.NoReply\" ] \"Did not receive a reply\"",
+     "qt.qpa.theme"},
 };
 
 // Each harmless warning is not printed; the category's others, and the same words in
