@@ -977,6 +977,9 @@ def button_heard(name):
 # The window as Orca names it: with its role (Orca 43 and 48 at start), or its name alone
 # (Orca 51 at start, Orca 48 back in the window after a box).
 WINDOW_HEARD = (f"{WINDOW_TITLE} frame", WINDOW_TITLE)
+# A box as Orca names it: with its role, or its name alone (Orca 51, for a box that comes
+# up as the one before goes).
+BOX_HEARD = (f"alert {BOX_TITLE}", BOX_TITLE)
 
 
 def expect_start_announced_once(run, program, since):
@@ -1041,25 +1044,29 @@ def tab_announces_each_button_in_tab_order(run):
 
 @check("screen_reader_keys", displays=("orca",))
 def a_box_is_announced_as_an_alert_and_ok_gives_the_button_back(run):
-    """Each box: "alert" and its title, its exact text and its OK button; after the last
-    box of a command, the window and the button that ran it again."""
+    """Each box: "alert" and its title, its exact text and its OK button, one after the
+    other; after the last box of a command, the window and the button that ran it again.
+    Between a box and the next one of a command the window has the keyboard for a moment;
+    Orca 48 and 51 may read what they hear of that, the window and its button, after they
+    have read the next box, and then read the box once more."""
+    since = run.session.mark()
     program = run.start()
     ready(program)
+    # Keys go on once the start is heard, as its listener would press them.
+    run.session.wait_to_hear([WINDOW_HEARD, button_heard(BUTTONS[0])], since,
+                             "the window and its focused button")
     for index, name in enumerate(BUTTONS):
         if index:
+            since = run.session.mark()
             run.session.key("Tab")
             wait_until(lambda: program.focused_buttons() == [name], 10, f"{name!r} focused")
+            run.session.wait_to_hear([button_heard(name)], since, f"Tab to {name!r}")
         for text in BOXES_OF[name]:
             since = run.session.mark()
             run.session.key("space" if text == BOXES_OF[name][0] else "Return")
             box_window = program.wait_for_box(text)
-            heard = run.session.wait_to_hear(
-                [f"alert {BOX_TITLE}", text, button_heard("OK")], since,
-                f"the box {text!r}")
-            first = heard.index(f"alert {BOX_TITLE}")
-            expect(heard[first:first + 3] == [f"alert {BOX_TITLE}", text,
-                                             button_heard("OK")],
-                   f"the box {text!r} was announced as {heard[first:]}")
+            run.session.wait_to_hear_together([BOX_HEARD, text, button_heard("OK")], since,
+                                              f"the box {text!r}")
             program.wait_until_focused(box_window, "the box")
         since = run.session.mark()
         run.session.key("Return")

@@ -47,21 +47,6 @@ def package_major(package):
     return int(major.group(1)) if major else None
 
 
-# The Orca versions whose reading of the program's keys and boxes the keys group cannot
-# check, and why: each reads a plain Qt window of QPushButtons showing QMessageBoxes the
-# same way. Orca 48 also forgets the objects it found dead only once a minute, by their
-# address, so each group has an Orca session of its own.
-def orca_keys_cannot_run():
-    """What a screen reader's user hears as keys move the focus and boxes come and go."""
-    return {
-        48: "Orca 48 reads a box that follows another twice, and leaves out the prompts of "
-            "fewer than three words, with a plain Qt window's boxes too",
-        51: "Orca 51 reads of an alert's labels only those that take no focus, and the "
-            "toolkit (Qt 6.11) offers a box's prompt, a plain QMessageBox's too, as "
-            "focusable: a box is heard as \"alert Kelvarin\", \"OK push button\"",
-    }.get(package_major("orca"))
-
-
 def mutter_cannot_run():
     """The session runs mutter nested on Xvfb, as one X window there, whose input comes
     through XTEST and whose screen is read from there; a mutter without the nested mode
@@ -77,7 +62,6 @@ def mutter_cannot_run():
 
 
 CANNOT_RUN = {
-    ("orca", "screen_reader_keys"): orca_keys_cannot_run,
     ("mutter", None): mutter_cannot_run,
 }
 

@@ -99,6 +99,23 @@ class OrcaSession(X11Session):
         except AssertionError:
             expect(False, f"Orca did not say {utterances} ({what}); it said {self.heard(since)}")
 
+    def wait_to_hear_together(self, utterances, since, what):
+        """Waits until Orca has said utterances one right after the other since the mark, with
+        nothing between them; returns all it said since. An utterance may be a tuple of the
+        ways of saying one thing, as for wait_to_hear."""
+        ways = [utterance if isinstance(utterance, tuple) else (utterance,)
+                for utterance in utterances]
+
+        def said_together():
+            heard = self.heard(since)
+            return heard if any(all(said in way for said, way in zip(heard[i:], ways))
+                                for i in range(len(heard) - len(ways) + 1)) else None
+        try:
+            return wait_until(said_together, 10, what)
+        except AssertionError:
+            expect(False, f"Orca did not say {utterances} together ({what}); it said "
+                          f"{self.heard(since)}")
+
 
 def blind_process_search(runtime_dir):
     """A folder whose pgrep finds nothing. Orca looks for other Orcas of the same user with
@@ -144,6 +161,7 @@ class Reader:
                     self._log.write(text + "\n")
                     if (spoken := UTTERANCE.search(text)) and not KEY_ECHO.match(spoken.group(1)):
                         self._lines.append(as_heard(spoken.group(1)))
+                self._log.flush()  # all of it kept, however the session ends
         os.close(controller)
 
     def count(self):

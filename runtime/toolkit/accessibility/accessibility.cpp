@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QList>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
 #include <QTimer>
 #include <QWidget>
 
@@ -70,21 +72,56 @@ protected:
 // whenever its OK button has the focus; a plain QMessageBox shows the same tree on the
 // accessibility bus. A box offers its visible parts only, with its title as its name
 // and its prompt as its value, as Qt's own box does.
-class AccessibleBox final : public AccessibleWithParts {
+//
+// Works around the toolkit's box having no text of its own, by offering its prompt as
+// the alert's own text as well. Screen readers read an alert's own text, and its labels
+// only where it has none; newer ones pass over labels that may be those of its controls:
+// Orca 48 on, labels of fewer than three words, Orca 51 also labels that take the focus,
+// as the prompt's label does (on a click, to select its text). A box whose prompt is
+// "No Errors" is heard there as its title and its OK button alone.
+class AccessibleBox final : public AccessibleWithParts, public QAccessibleTextInterface {
 public:
     explicit AccessibleBox(QMessageBox* box)
         : AccessibleWithParts(box, QAccessible::AlertMessage) {}
 
     QString text(QAccessible::Text kind) const override {
-        const auto& box = static_cast<const QMessageBox&>(*widget());
         switch (kind) {
         case QAccessible::Name:
-            return box.windowTitle();
+            return box().windowTitle();
         case QAccessible::Value:
-            return box.text();
+            return box().text();
         default:
             return QAccessibleWidget::text(kind);
         }
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface*>(this)
+                                                  : AccessibleWithParts::interface_cast(type);
+    }
+
+    // The text alone, read only: no caret, selection or places of characters, of which
+    // Qt offers none for the prompt's label either.
+    QString text(int startOffset, int endOffset) const override {
+        return box().text().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(box().text().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override { return 0; }
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
     }
 
 protected:
@@ -97,6 +134,9 @@ protected:
         }
         return visible;
     }
+
+private:
+    const QMessageBox& box() const { return static_cast<const QMessageBox&>(*widget()); }
 };
 
 // The box's row of buttons only holds them in place: offered as a filler, which screen

@@ -130,6 +130,8 @@ TEST(MessageBoxAccessibility, OffersOnlyTheVisiblePromptAndOk) {
     } cases[] = {
         {"a prompt", "150 lbs =  68.03893 Kg",
          [] { showPrompt(u"150 lbs =  68.03893 Kg", u"Kelvarin"); }},
+        // Screen readers pass over an alert's labels of fewer than three words.
+        {"a prompt of two words", "No Errors", [] { showPrompt(u"No Errors", u"Kelvarin"); }},
         {"a run-time error's report", "Run-time error 1: Overflow",
          [] { rt::reportRuntimeError(rt::RuntimeError(rt::ErrorNumber::Overflow, "Overflow")); }},
     };
@@ -145,6 +147,10 @@ TEST(MessageBoxAccessibility, OffersOnlyTheVisiblePromptAndOk) {
             EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
             EXPECT_EQ(alert->text(QAccessible::Name), box.windowTitle());
             EXPECT_EQ(alert->text(QAccessible::Value), box.text());
+            // The prompt is the alert's own text too, which screen readers read first.
+            QAccessibleTextInterface* ownText = alert->textInterface();
+            ASSERT_NE(ownText, nullptr);
+            EXPECT_EQ(ownText->text(0, ownText->characterCount()), box.text());
             std::vector<QAccessibleInterface*> parts;
             collect(alert, parts);
             QStringList spoken;
