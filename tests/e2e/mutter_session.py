@@ -1,13 +1,16 @@
 # SPDX-License-Identifier: MIT
-"""GNOME's compositor: mutter, nested on a private Xvfb as a Wayland-only compositor (its
-output is one X window there). Input goes through XTEST to that Xvfb, and mutter hands it
-on as real Wayland pointer and keyboard events; screenshots read that Xvfb's root window.
-Mutter offers no interface to read its windows, so they are read from the program's own
-protocol trace (WAYLAND_DEBUG=client): which toplevels it has, their titles and sizes and
-which of them has the keyboard. Where a window stands is found by pointing at it: the
-pointer goes where the screen differs from the empty desktop until the trace says it is
-over the window, and at which point of it. Mutter does not draw title bars for Wayland
-windows: the toolkit draws its own."""
+"""GNOME's compositor: mutter as a Wayland-only compositor on a private Xvfb. Where it
+has a nested mode (mutter 43, 48) it runs nested there (its output is one X window),
+input goes through XTEST to that Xvfb, which mutter hands on as real Wayland pointer and
+keyboard events, and screenshots read that Xvfb's root window. Mutter 50 has none: it
+runs headless with its development kit (DevkitMutterSession), whose viewer shows
+mutter's screen on the Xvfb, and input goes to mutter through its remote desktop
+interface. Mutter offers no interface to read its windows, so they are read from the
+program's own protocol trace (WAYLAND_DEBUG=client): which toplevels it has, their
+titles and sizes and which of them has the keyboard. Where a window stands is found by
+pointing at it: the pointer goes where the screen differs from the empty desktop until
+the trace says it is over the window, and at which point of it. Mutter does not draw
+title bars for Wayland windows: the toolkit draws its own."""
 
 import glob
 import json
@@ -297,8 +300,8 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
         """The screen once it stands still: a window that mutter shows with an animation
         stands where the pointer finds it only once the animation is over."""
         shots = [self.screenshot(path)]
-        wait_until(lambda: shots.append(self.screenshot(path)) or shots[-1].pixels == shots[-2].pixels,
-                   10, "the screen to stand still")
+        wait_until(lambda: shots.append(self.screenshot(path)) or
+                   shots[-1].pixels == shots[-2].pixels, 10, "the screen to stand still")
         return shots[-1]
 
     def screenshot(self, path):
@@ -311,8 +314,9 @@ class DevkitMutterSession(MutterSession):
     it has mutter make for it, at the viewer's size, one pixel to one, through PipeWire;
     screenshots are that part of Xvfb's root window, with mutter's pointer, which the
     viewer draws in. Input goes to mutter straight, through its remote desktop interface
-    (mutter_input.py): the viewer hands on what it gets from X only as it next draws a
-    frame, so that a pointer moved over a still screen would wait there unseen."""
+    (mutter_input.py): the viewer, handed X's input, now and then passed none of it on
+    until mutter's screen next changed, so that a pointer moved over a still screen
+    reached no window."""
 
     def screen_in_device_pixels(self):
         return tuple(size + room for size, room in zip(self.SCREEN, VIEWER_ROOM))
@@ -332,7 +336,7 @@ class DevkitMutterSession(MutterSession):
         viewer = wait_until(lambda: x.windows_titled(VIEWER_TITLE), 30,
                             "mutter's development kit viewer")[0]
         self.screen_origin = self._fit_viewer(viewer)
-        # X's pointer off the viewer, which hands on nothing then.
+        # X's pointer off the viewer, which then hands none of it on to mutter.
         x.move_pointer(*(size - 1 for size in self.screen_in_device_pixels()))
         self.input = RemoteDesktopInput()
         # Mutter's pointer, which the screenshots show, in the corner, off the desktop
@@ -400,7 +404,7 @@ class DevkitMutterSession(MutterSession):
 
 VIEWER_TITLE = "Mutter Development Kit"
 VIEWER_ROOM = (64, 128)  # Xvfb's screen beyond mutter's, for the viewer's frame and header
-DARK = 128  # a channel below this in every pixel of mutter's desktop, above it in the viewer's frame
+DARK = 128  # every channel of mutter's desktop below this; the viewer's frame is lighter
 VIRTUAL_MONITOR = re.compile(r"Virtual remote monitor.*?Current mode\W*(\d+)x(\d+)@", re.S)
 
 
