@@ -312,8 +312,7 @@ class DevkitMutterSession(MutterSession):
     """Mutter from 50 on, which has no nested mode: headless, with its development kit's
     viewer (mutter-devkit) on the private Xvfb. The viewer shows the virtual monitor that
     it has mutter make for it, at the viewer's size, one pixel to one, through PipeWire;
-    screenshots are that part of Xvfb's root window, with mutter's pointer, which the
-    viewer draws in. Input goes to mutter straight, through its remote desktop interface
+    screenshots are that part of Xvfb's root window. Input goes to mutter straight, through its remote desktop interface
     (mutter_input.py): the viewer, handed X's input, now and then passed none of it on
     until mutter's screen next changed, so that a pointer moved over a still screen
     reached no window."""
@@ -328,7 +327,12 @@ class DevkitMutterSession(MutterSession):
         self.spawn(["wireplumber"], "wireplumber.log")  # links the viewer to the monitor
         # The viewer, a GTK program, stays off the accessibility bus, which is the
         # program's alone.
-        env = dict(mutter_environment(runtime_dir), GTK_A11Y="none")
+        # Mutter's cursor theme is an empty folder, so that it draws no pointer, and the
+        # viewer none into its picture: screenshots show the screen without the pointer,
+        # as Xvfb's do.
+        no_cursors = os.path.join(runtime_dir, "no-cursors")
+        os.makedirs(no_cursors, exist_ok=True)
+        env = dict(mutter_environment(runtime_dir), GTK_A11Y="none", XCURSOR_PATH=no_cursors)
         self.spawn(["mutter", "--devkit", "--wayland", "--no-x11",
                     f"--wayland-display={DISPLAY_NAME}"], "mutter.log", env=env)
         wait_until(lambda: os.path.exists(os.path.join(runtime_dir, DISPLAY_NAME)), 20,
@@ -339,9 +343,9 @@ class DevkitMutterSession(MutterSession):
         # X's pointer off the viewer, which then hands none of it on to mutter.
         x.move_pointer(*(size - 1 for size in self.screen_in_device_pixels()))
         self.input = RemoteDesktopInput()
-        # Mutter's pointer, which the screenshots show, in the corner, off the desktop
-        # that windows are found on.
-        self.move_pointer(self.SCREEN[0] - 1, self.SCREEN[1] - 1)
+        # Mutter's pointer put where X's starts on the nested session's Xvfb, the
+        # screen's middle, so that the session knows where it is.
+        self.move_pointer(self.SCREEN[0] // 2, self.SCREEN[1] // 2)
 
     def pointer(self):
         return self.input.pointer()
