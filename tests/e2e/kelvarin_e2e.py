@@ -78,8 +78,8 @@ def mutter_cannot_run():
         return (f"mutter {version} has neither a nested mode (--nested) nor a development "
                 "kit (--devkit), on which the session drives it")
     missing = [name for name, path in DEVKIT_NEEDS if not os.path.exists(path)]
-    return (f"mutter {version} runs only headless or with its development kit here, whose "
-            f"parts are not installed: {', '.join(missing)}") if missing else None
+    return (f"mutter {version} has no nested mode, and its development kit, on which the "
+            f"session then drives it, lacks packages: {', '.join(missing)}") if missing else None
 
 
 # What mutter's development kit needs besides mutter: (Debian package, file it installs).
