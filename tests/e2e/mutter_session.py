@@ -312,10 +312,10 @@ class DevkitMutterSession(MutterSession):
     """Mutter from 50 on, which has no nested mode: headless, with its development kit's
     viewer (mutter-devkit) on the private Xvfb. The viewer shows the virtual monitor that
     it has mutter make for it, at the viewer's size, one pixel to one, through PipeWire;
-    screenshots are that part of Xvfb's root window. Input goes to mutter straight, through its remote desktop interface
-    (mutter_input.py): the viewer, handed X's input, now and then passed none of it on
-    until mutter's screen next changed, so that a pointer moved over a still screen
-    reached no window."""
+    screenshots are that part of Xvfb's root window. Input goes to mutter straight,
+    through its remote desktop interface (mutter_input.py): the viewer, handed X's input,
+    now and then passed none of it on until mutter's screen next changed, so that a
+    pointer moved over a still screen reached no window."""
 
     def screen_in_device_pixels(self):
         return tuple(size + room for size, room in zip(self.SCREEN, VIEWER_ROOM))
@@ -326,10 +326,9 @@ class DevkitMutterSession(MutterSession):
                    "PipeWire's socket")
         self.spawn(["wireplumber"], "wireplumber.log")  # links the viewer to the monitor
         # The viewer, a GTK program, stays off the accessibility bus, which is the
-        # program's alone.
-        # Mutter's cursor theme is an empty folder, so that it draws no pointer, and the
-        # viewer none into its picture: screenshots show the screen without the pointer,
-        # as Xvfb's do.
+        # program's alone. Mutter's cursor theme is an empty folder, so that it draws no
+        # pointer, nor the viewer into its picture: screenshots show the screen without
+        # the pointer, as Xvfb's do.
         no_cursors = os.path.join(runtime_dir, "no-cursors")
         os.makedirs(no_cursors, exist_ok=True)
         env = dict(mutter_environment(runtime_dir), GTK_A11Y="none", XCURSOR_PATH=no_cursors)
@@ -437,14 +436,9 @@ def virtual_monitor_size():
     return (int(made.group(1)), int(made.group(2))) if made else None
 
 
-def mutter_options():
-    """What the installed mutter's --help offers."""
-    return run_tool(["mutter", "--help"])
-
-
 def session_for_installed_mutter(log_dir):
     """Nested on Xvfb where mutter can be, else with its development kit's viewer there."""
-    if "--nested" in mutter_options():
+    if "--nested" in run_tool(["mutter", "--help"]):
         return MutterSession(log_dir)
     return DevkitMutterSession(log_dir)
 
