@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages named in the given lists (one a line, # comments) that are
-# not installed yet, with sudo when not run as root.
+# not installed yet, with sudo when not run as root. A name may be followed by the
+# releases it is for, by codename ("mutter-dev-bin forky"): it is installed on those
+# alone (VERSION_CODENAME in /etc/os-release; Debian's unstable gives its testing's).
 #
 #   tools/install-packages.sh LIST...
 #
@@ -12,8 +14,13 @@ installation_failed=75
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 
+os_release=${OS_RELEASE_FILE:-/etc/os-release}  # another file only for the installer's test
+codename=$(. "$os_release" 2>/dev/null && echo "${VERSION_CODENAME:-}")
 missing=()
-for package in $(grep -hv '^\s*\(#\|$\)' "$@" | sort -u); do
+for package in $(awk -v release="$codename" '
+        /^[[:space:]]*(#|$)/ { next }
+        NF == 1 { print $1; next }
+        { for (i = 2; i <= NF; i++) if ($i == release) { print $1; next } }' "$@" | sort -u); do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
         missing+=("$package")
 done
@@ -32,7 +39,7 @@ if [ ${#missing[@]} -gt 0 ]; then
         grep -qxF "$package" <<<"$available" || unknown+=("$package")
     done
     if [ ${#unknown[@]} -gt 0 ]; then
-        release=$(. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-$ID}")
+        release=$(. "$os_release" 2>/dev/null && echo "${PRETTY_NAME:-$ID}")
         echo "$0: ${release:-this system} has no package named: ${unknown[*]}" >&2
         echo "$0: package installation failed: nothing was installed; Debian 12, 13 and 14" \
             "are the releases supported" >&2

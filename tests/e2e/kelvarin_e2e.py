@@ -48,17 +48,32 @@ def package_major(package):
 
 
 def mutter_cannot_run():
-    """The session runs mutter nested on Xvfb, as one X window there, whose input comes
-    through XTEST and whose screen is read from there; a mutter without the nested mode
-    (mutter 50 has none) runs only on a display of its own or headless, which the session
-    cannot drive."""
+    """The session runs mutter nested on Xvfb, as one X window there, or, where mutter has
+    no nested mode any more (mutter 50), headless with its development kit's viewer on
+    Xvfb, which shows mutter's screen through PipeWire (mutter_session.py); input comes
+    through XTEST to that Xvfb and the screen is read from there."""
     try:
         options = subprocess.run(["mutter", "--help"], capture_output=True, text=True).stdout
     except OSError:
         return "mutter is not installed"
-    return None if "--nested" in options else (
-        f"mutter {package_major('mutter')} has no nested mode (--nested), on which the "
-        "session drives it")
+    if "--nested" in options:
+        return None
+    version = package_major("mutter")
+    if "--devkit" not in options:
+        return (f"mutter {version} has neither a nested mode (--nested) nor a development "
+                "kit (--devkit), on which the session drives it")
+    missing = [name for name, path in DEVKIT_NEEDS if not os.path.exists(path)]
+    return (f"mutter {version} has no nested mode, and its development kit, on which the "
+            f"session then drives it, lacks packages: {', '.join(missing)}") if missing else None
+
+
+# What mutter's development kit needs besides mutter: (Debian package, file it installs).
+DEVKIT_NEEDS = (
+    ("mutter-dev-bin", "/usr/libexec/mutter-devkit"),
+    ("pipewire-bin", "/usr/bin/pipewire"),
+    ("wireplumber", "/usr/bin/wireplumber"),
+    ("mutter-common-bin", "/usr/bin/gdctl"),
+)
 
 
 CANNOT_RUN = {
@@ -119,8 +134,8 @@ def open_session(display, folder, scale):
         from kwin_session import KWinSession
         return KWinSession(folder)
     if display == "mutter":
-        from mutter_session import MutterSession
-        return MutterSession(folder)
+        from mutter_session import session_for_installed_mutter
+        return session_for_installed_mutter(folder)
     if display == "wayland":
         from wayland_session import WaylandSession
         return WaylandSession(folder, scale)

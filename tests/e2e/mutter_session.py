@@ -1,13 +1,16 @@
 # SPDX-License-Identifier: MIT
-"""GNOME's compositor: mutter, nested on a private Xvfb as a Wayland-only compositor (its
-output is one X window there). Input goes through XTEST to that Xvfb, and mutter hands it
-on as real Wayland pointer and keyboard events; screenshots read that Xvfb's root window.
-Mutter offers no interface to read its windows, so they are read from the program's own
-protocol trace (WAYLAND_DEBUG=client): which toplevels it has, their titles and sizes and
-which of them has the keyboard. Where a window stands is found by pointing at it: the
-pointer goes where the screen differs from the empty desktop until the trace says it is
-over the window, and at which point of it. Mutter does not draw title bars for Wayland
-windows: the toolkit draws its own."""
+"""GNOME's compositor: mutter as a Wayland-only compositor on a private Xvfb. Where it
+has a nested mode (mutter 43, 48) it runs nested there (its output is one X window),
+input goes through XTEST to that Xvfb, which mutter hands on as real Wayland pointer and
+keyboard events, and screenshots read that Xvfb's root window. Mutter 50 has none: it
+runs headless with its development kit (DevkitMutterSession), whose viewer shows
+mutter's screen on the Xvfb, and input goes to mutter through its remote desktop
+interface. Mutter offers no interface to read its windows, so they are read from the
+program's own protocol trace (WAYLAND_DEBUG=client): which toplevels it has, their
+titles and sizes and which of them has the keyboard. Where a window stands is found by
+pointing at it: the pointer goes where the screen differs from the empty desktop until
+the trace says it is over the window, and at which point of it. Mutter does not draw
+title bars for Wayland windows: the toolkit draws its own."""
 
 import glob
 import json
@@ -17,6 +20,7 @@ import re
 import shutil
 
 import xwindows as x
+from mutter_input import RemoteDesktopInput
 from session import CheckFailed, Desktop, expect, run_tool, wait_until
 from wayland_session import AT, EVENT, TRACE_LINE, WaylandNames, WaylandSession
 from xwindows import Rect
@@ -35,8 +39,7 @@ focus-change-on-pointer-rest=true
 """
 SCHEMAS = "/usr/share/glib-2.0/schemas"
 # PNG's fastest compression: the default takes seconds over mutter's shaded desktop.
-def capture(path):
-    run_tool(["import", "-window", "root", "-quality", "10", path])
+CAPTURE = ["import", "-window", "root", "-quality", "10"]
 
 
 WINDOWS_A_PROCESS = 10 ** 7  # more lines than any trace has
@@ -78,17 +81,16 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
         self.start_compositor(os.environ["XDG_RUNTIME_DIR"])
         os.environ["WAYLAND_DISPLAY"] = self.DISPLAY_NAME
         # The desktop drawn and standing still, to find windows on later.
-        shots = [x.Screenshot(os.path.join(self.log_dir, "empty-desktop.png"), capture)]
-        wait_until(lambda: shots.append(x.Screenshot(shots[0].path, capture)) or
+        shots = [self.screenshot(os.path.join(self.log_dir, "empty-desktop.png"))]
+        wait_until(lambda: shots.append(self.screenshot(shots[0].path)) or
                    (shots[-1].pixels == shots[-2].pixels and self.desktop_drawn(shots[-1])),
                    20, "the compositor's desktop to be drawn")
         self.empty_desktop = shots[-1]
 
     def start_compositor(self, runtime_dir):
         width, height = self.SCREEN
-        env = dict(os.environ, MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}",
-                   XDG_CURRENT_DESKTOP="GNOME",
-                   GSETTINGS_SCHEMA_DIR=gnome_shell_schemas(runtime_dir))
+        env = dict(mutter_environment(runtime_dir),
+                   MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}")
         self.spawn(["mutter", "--nested", "--wayland", "--no-x11",
                     f"--wayland-display={DISPLAY_NAME}"], "mutter.log", env=env)
         wait_until(lambda: os.path.exists(os.path.join(runtime_dir, DISPLAY_NAME)), 20,
@@ -195,7 +197,7 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
         read = lambda: self._toplevels(pid) is not None
 
         def point_at():
-            shot = x.Screenshot(os.path.join(self.log_dir, "finding-windows.png"), capture)
+            shot = self.still_screenshot(os.path.join(self.log_dir, "finding-windows.png"))
             rows = self._changed_runs(shot)
             shown = [(px, py) for py in range(0, len(rows), POINTING_STEP)
                      for start, end in rows[py] for px in range(start + 2, end - 2, POINTING_STEP)]
@@ -204,11 +206,11 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
                 return None
             middle = [sum(p[i] for p in shown) // len(shown) for i in (0, 1)]
             for px, py in sorted(shown, key=lambda p: abs(p[0] - middle[0]) + abs(p[1] - middle[1])):
-                x.move_pointer(*desktop)
+                self.move_pointer(*desktop)
                 try:
                     wait_until(lambda: read() and trace.pointer_surface is None, 1,
                                "the pointer to leave the program")
-                    x.move_pointer(px, py)
+                    self.move_pointer(px, py)
                     wait_until(lambda: read() and trace.pointer_surface is not None, 1,
                                "the pointer to enter a window")
                 except CheckFailed:
@@ -219,11 +221,11 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
                     local_x, local_y = (math.floor(v) for v in trace.pointer_at)
                     return (px - local_x + gx, py - local_y + gy)
             return None
-        was = x.pointer()
+        was = self.pointer()
         try:
             return wait_until(point_at, 20, f"the pointer to find window {window} on the screen")
         finally:
-            x.move_pointer(*was)
+            self.move_pointer(*was)
 
     def _changed_runs(self, shot):
         """Row by row, the runs of columns [start, end) where the screen differs from the
@@ -284,15 +286,167 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
     def minimise_by_key(self, box_window):
         """The compositor's own minimise key on the focused box, and whatever a person then
         does to have the box back: under mutter nothing (it minimises no modal box)."""
-        x.key(self.MINIMISE_KEY)
+        self.key(self.MINIMISE_KEY)
 
     def close_window(self, window):
         """The close key of mutter's own bindings, Alt+F4, on the focused window."""
         expect(self.input_focus() == window, f"window {window} to be closed has not the keyboard")
-        x.key("alt+F4")
+        self.key("alt+F4")
+
+    def capture(self, path):
+        run_tool([*CAPTURE, path])
+
+    def still_screenshot(self, path):
+        """The screen once it stands still: a window that mutter shows with an animation
+        stands where the pointer finds it only once the animation is over."""
+        shots = [self.screenshot(path)]
+        wait_until(lambda: shots.append(self.screenshot(path)) or
+                   shots[-1].pixels == shots[-2].pixels, 10, "the screen to stand still")
+        return shots[-1]
 
     def screenshot(self, path):
-        return x.Screenshot(path, capture)
+        return x.Screenshot(path, self.capture)
+
+
+class DevkitMutterSession(MutterSession):
+    """Mutter from 50 on, which has no nested mode: headless, with its development kit's
+    viewer (mutter-devkit) on the private Xvfb. The viewer shows the virtual monitor that
+    it has mutter make for it, at the viewer's size, one pixel to one, through PipeWire;
+    screenshots are that part of Xvfb's root window. Input goes to mutter straight,
+    through its remote desktop interface (mutter_input.py): the viewer, handed X's input,
+    now and then passed none of it on until mutter's screen next changed, so that a
+    pointer moved over a still screen reached no window."""
+
+    def screen_in_device_pixels(self):
+        return tuple(size + room for size, room in zip(self.SCREEN, VIEWER_ROOM))
+
+    def start_compositor(self, runtime_dir):
+        self.spawn(["pipewire"], "pipewire.log")
+        wait_until(lambda: os.path.exists(os.path.join(runtime_dir, "pipewire-0")), 20,
+                   "PipeWire's socket")
+        self.spawn(["wireplumber"], "wireplumber.log")  # links the viewer to the monitor
+        # The viewer, a GTK program, stays off the accessibility bus, which is the
+        # program's alone. Mutter's cursor theme is an empty folder, so that it draws no
+        # pointer, nor the viewer into its picture: screenshots show the screen without
+        # the pointer, as Xvfb's do.
+        no_cursors = os.path.join(runtime_dir, "no-cursors")
+        os.makedirs(no_cursors, exist_ok=True)
+        env = dict(mutter_environment(runtime_dir), GTK_A11Y="none", XCURSOR_PATH=no_cursors)
+        self.spawn(["mutter", "--devkit", "--wayland", "--no-x11",
+                    f"--wayland-display={DISPLAY_NAME}"], "mutter.log", env=env)
+        wait_until(lambda: os.path.exists(os.path.join(runtime_dir, DISPLAY_NAME)), 20,
+                   "mutter's Wayland socket")
+        viewer = wait_until(lambda: x.windows_titled(VIEWER_TITLE), 30,
+                            "mutter's development kit viewer")[0]
+        self.screen_origin = self._fit_viewer(viewer)
+        # X's pointer off the viewer, which then hands none of it on to mutter.
+        x.move_pointer(*(size - 1 for size in self.screen_in_device_pixels()))
+        self.input = RemoteDesktopInput()
+        # Mutter's pointer put where X's starts on the nested session's Xvfb, the
+        # screen's middle, so that the session knows where it is.
+        self.move_pointer(self.SCREEN[0] // 2, self.SCREEN[1] // 2)
+
+    def pointer(self):
+        return self.input.pointer()
+
+    def move_pointer(self, px, py):
+        self.input.move_pointer(px, py)
+
+    def click(self, px, py):
+        self.input.click(px, py)
+
+    def drag(self, from_x, from_y, to_x, to_y):
+        self.input.drag(from_x, from_y, to_x, to_y)
+
+    def key(self, *names):
+        self.input.key(*names)
+
+    def _fit_viewer(self, viewer):
+        """Sizes the viewer so that mutter's screen in it is SCREEN (the virtual monitor
+        follows the viewer's size); returns where that screen's corner stands on Xvfb."""
+        shown = wait_until(lambda: self._screen_in_viewer(viewer), 30,
+                           "the viewer to show mutter's screen")
+        frame = viewer_geometry(viewer)
+        run_tool(["xdotool", "windowsize", "--sync", str(viewer),
+                  str(frame.width + self.SCREEN[0] - shown.width),
+                  str(frame.height + self.SCREEN[1] - shown.height)])
+
+        def fitted():
+            shown = self._screen_in_viewer(viewer)
+            return (shown if shown and (shown.width, shown.height) == self.SCREEN
+                    and virtual_monitor_size() == self.SCREEN else None)
+        shown = wait_until(fitted, 30, f"mutter's screen to be {self.SCREEN} in the viewer "
+                           f"(shown at {shown} in {frame} first)")
+        return shown.x, shown.y
+
+    def _screen_in_viewer(self, viewer):
+        """Where the viewer shows mutter's screen, dark within the viewer's light frame and
+        header bar (whose title is dark too, but short): the longest dark runs along the
+        viewer's middle row and column; None while the viewer shows no such screen."""
+        frame = viewer_geometry(viewer)
+        shot = x.Screenshot(os.path.join(self.log_dir, "viewer.png"),
+                            lambda path: run_tool([*CAPTURE, path]))
+        dark = lambda place: max(shot.device_pixel(*place)) < DARK
+        row, column = frame.y + frame.height // 2, frame.x + frame.width // 2
+        left, width = longest_run(dark, [(px, row) for px in range(
+            frame.x, min(frame.x + frame.width, shot.width))])
+        top, height = longest_run(dark, [(column, py) for py in range(
+            frame.y, min(frame.y + frame.height, shot.height))])
+        shown = Rect(left[0], top[1], width, height) if width and height else None
+        # Until the viewer has drawn its frame, its window is dark all over.
+        inside = shown and frame.x < shown.x and frame.y < shown.y and (
+            shown.x + shown.width < frame.x + frame.width and
+            shown.y + shown.height < frame.y + frame.height)
+        return shown if inside else None
+
+    def capture(self, path):
+        width, height = self.SCREEN
+        left, top = self.screen_origin
+        run_tool([*CAPTURE, "-crop", f"{width}x{height}+{left}+{top}", "+repage", path])
+
+
+VIEWER_TITLE = "Mutter Development Kit"
+VIEWER_ROOM = (64, 128)  # Xvfb's screen beyond mutter's, for the viewer's frame and header
+DARK = 128  # every channel of mutter's desktop below this; the viewer's frame is lighter
+VIRTUAL_MONITOR = re.compile(r"Virtual remote monitor.*?Current mode\W*(\d+)x(\d+)@", re.S)
+
+
+def longest_run(holds, places):
+    """The first place of the longest run of places where holds, and its length."""
+    best, start, length = (None, 0), None, 0
+    for place in places + [None]:
+        if place is not None and holds(place):
+            start, length = start or place, length + 1
+            continue
+        if length > best[1]:
+            best = (start, length)
+        start, length = None, 0
+    return best
+
+
+def viewer_geometry(viewer):
+    fields = dict(line.split("=", 1) for line in
+                  run_tool(["xdotool", "getwindowgeometry", "--shell", str(viewer)]).split())
+    return Rect(*(int(fields[name]) for name in ("X", "Y", "WIDTH", "HEIGHT")))
+
+
+def virtual_monitor_size():
+    """The size of the monitor that mutter made for its viewer, as mutter tells it."""
+    made = VIRTUAL_MONITOR.search(run_tool(["gdctl", "show"]))
+    return (int(made.group(1)), int(made.group(2))) if made else None
+
+
+def session_for_installed_mutter(log_dir):
+    """Nested on Xvfb where mutter can be, else with its development kit's viewer there."""
+    if "--nested" in run_tool(["mutter", "--help"]):
+        return MutterSession(log_dir)
+    return DevkitMutterSession(log_dir)
+
+
+def mutter_environment(runtime_dir):
+    """Mutter as it runs in a GNOME session, with GNOME Shell's settings of it."""
+    return dict(os.environ, XDG_CURRENT_DESKTOP="GNOME",
+                GSETTINGS_SCHEMA_DIR=gnome_shell_schemas(runtime_dir))
 
 
 def gnome_shell_schemas(runtime_dir):

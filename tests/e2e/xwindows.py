@@ -102,6 +102,10 @@ class XTestInput:
 
     input_scale = 1
 
+    def pointer(self):
+        px, py = pointer()
+        return px // self.input_scale, py // self.input_scale
+
     def move_pointer(self, px, py):
         move_pointer(px * self.input_scale, py * self.input_scale)
 
@@ -136,6 +140,9 @@ def wm_class(window):
     return names[1] if len(names) == 2 else None
 
 
+PPM_HEADER = re.compile(rb"P6\s+(\d+)\s+(\d+)\s+255\s")
+
+
 class Screenshot:
     """The whole screen, kept as a PNG in the run's folder and read back as RGB pixels.
     capture writes the PNG to the path it is given; scale is device pixels to a logical
@@ -147,10 +154,16 @@ class Screenshot:
         capture(path)
         ppm = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
                              check=True, timeout=20).stdout
-        magic, width, height, maximum, self.pixels = ppm.split(maxsplit=4)
-        if magic != b"P6" or maximum != b"255":
+        # The pixels start after one blank past the header, and may start with bytes
+        # that are blanks themselves.
+        header = PPM_HEADER.match(ppm)
+        if header is None:
             raise CheckFailed(f"unexpected screenshot format in {path}")
-        self.width, self.height = int(width), int(height)
+        self.width, self.height = int(header.group(1)), int(header.group(2))
+        self.pixels = ppm[header.end():]
+        if len(self.pixels) != self.width * self.height * 3:
+            raise CheckFailed(f"{len(self.pixels)} bytes of pixels in {path}, for "
+                              f"{self.width}x{self.height}")
 
     def device_pixel(self, x, y):
         offset = (y * self.width + x) * 3

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks what tools/install-packages.sh asks of apt for a few states of a machine: it
-# installs only what is missing, and on a release whose archive lacks a listed package it
+# installs only what is missing, a name meant for other releases not at all, and on a
+# release whose archive lacks a listed package it
 # names that package and the release and installs nothing, and where apt fails it says the
 # installation failed, with the status that tells the archive's failure from others; after
 # installing it brings the system font cache up to date. apt-get, apt-cache, dpkg-query, fc-cache and sudo are
@@ -43,11 +44,11 @@ chmod +x "$work/bin/"*
 
 failures=0
 # check NAME LISTED INSTALLED AVAILABLE STATUS EXPECTED_CALLS EXPECTED_ERROR
-# (names separated by spaces; the calls to apt-get and fc-cache one a line; the error a
-# text the output holds)
+# (names separated by spaces, a listed name's releases after it joined by %; the calls to
+# apt-get and fc-cache one a line; the error a text the output holds)
 check() {
     local name=$1 status=0 output
-    tr ' ' '\n' <<<"$2" >"$work/list.txt"
+    tr ' %' '\n ' <<<"$2" >"$work/list.txt"
     tr ' ' '\n' <<<"$3" >"$work/installed"
     tr ' ' '\n' <<<"$4" >"$work/available"
     : >"$work/calls"
@@ -69,13 +70,20 @@ check() {
     fi
 }
 
-release=$(. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-$ID}")
+# The machine's release as the installer reads it: the codename picks the names meant for it.
+printf 'PRETTY_NAME="Debian GNU/Linux forky/sid"\nVERSION_CODENAME=forky\nID=debian\n' \
+    >"$work/os-release"
+export OS_RELEASE_FILE="$work/os-release"
+release="Debian GNU/Linux forky/sid"
 install='apt-get install -y -qq --no-install-recommends'
 check "all installed: apt is not asked" \
     "cmake g++" "cmake g++" "cmake g++" 0 "" ""
 check "some missing: those alone are installed, then the font cache renewed" \
     "cmake g++ make" "g++" "cmake g++ make" 0 \
     $'apt-get update -qq\n'"$install cmake make"$'\nfc-cache -s' ""
+check "names for other releases: left out; one for this release: installed" \
+    "cmake libold1%bookworm libnew1%trixie%forky libfoo1%bookworm%trixie" "" \
+    "cmake libnew1" 0 $'apt-get update -qq\n'"$install cmake libnew1"$'\nfc-cache -s' ""
 check "a name the release lacks: named, nothing installed" \
     "cmake libfoo-dev make" "" "cmake make" 75 "apt-get update -qq" \
     "${release:-this system} has no package named: libfoo-dev"
