@@ -38,12 +38,10 @@ SurfaceAllocator replaceSurfaceAllocator(SurfaceAllocator allocator) {
 }
 
 FormWindow::FormWindow(const FormLayout& layout)
-    : clientTwips_(layout.clientWidth, layout.clientHeight),
-      initialClientSize_(pixelsFromTwips(layout.clientWidth),
-                         pixelsFromTwips(layout.clientHeight)) {
+    : clientTwips_(layout.clientWidth, layout.clientHeight) {
     setObjectName(fromUtf8(layout.name));
     setWindowTitle(toQString(layout.caption));
-    resize(initialClientSize_);
+    resize(initialClientSize());
     // The surface is copied, never scaled, so growing the window need not repaint it.
     setAttribute(Qt::WA_StaticContents);
 }
@@ -79,9 +77,12 @@ void FormWindow::layOut() {
                             pixelsFromTwips(twips.width(), scale),
                             pixelsFromTwips(twips.height(), scale));
     }
-    initialClientSize_ = QSize(pixelsFromTwips(clientTwips_.width(), scale),
-                               pixelsFromTwips(clientTwips_.height(), scale));
-    resize(initialClientSize_);
+    resize(initialClientSize());
+}
+
+QSize FormWindow::initialClientSize() const {
+    return QSize(pixelsFromTwips(clientTwips_.width(), captionScale_),
+                 pixelsFromTwips(clientTwips_.height(), captionScale_));
 }
 
 QPoint FormWindow::pointFromTwips(double x, double y) const {
@@ -119,7 +120,7 @@ QPushButton* FormWindow::button(std::string_view name) const {
 }
 
 bool FormWindow::drawLine(QPoint from, QPoint to, Colour colour) {
-    if (!growSurface(size().expandedTo(initialClientSize_))) {
+    if (!growSurface(size().expandedTo(initialClientSize()))) {
         return false;
     }
     if (!fillStraightLine(from, to, colour)) {
@@ -264,14 +265,14 @@ void FormWindow::restoreClientSizeShortByDecorations() {
     }
     const QMargins margins = window->frameMargins();
     if (!toolkitDrawsTitleBars(QGuiApplication::platformName(), margins) ||
-        window->size().grownBy(margins) != initialClientSize_) {
+        window->size().grownBy(margins) != initialClientSize()) {
         return;
     }
     ++clientSizeRestores_;
     // After the toolkit has finished with the configure that set this size.
     QTimer::singleShot(0, this, [this] {
         if (QWindow* const shown = windowHandle()) {
-            shown->resize(initialClientSize_);
+            shown->resize(initialClientSize());
         }
     });
 }

@@ -66,6 +66,7 @@ protected:
 
 private:
     void layOut();
+    QSize initialClientSize() const; // the client area's pixels at the caption scale
     void restoreClientSizeShortByDecorations();
     bool growSurface(QSize logicalSize);
     bool fillStraightLine(QPoint from, QPoint to, Colour colour);
@@ -73,7 +74,6 @@ private:
     QSize clientTwips_;
     double captionScale_ = 1.0; // see caption_room.h
     bool laidOut_ = false;
-    QSize initialClientSize_; // the client area's pixels at the caption scale
     int clientSizeRestores_ = 0;
     std::vector<std::pair<std::int16_t, QPushButton*>> buttonsByTabIndex_;
     std::vector<std::pair<QRect, QPushButton*>> buttonTwips_;
