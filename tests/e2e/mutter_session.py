@@ -81,17 +81,20 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
         self.start_compositor(os.environ["XDG_RUNTIME_DIR"])
         os.environ["WAYLAND_DISPLAY"] = self.DISPLAY_NAME
         # The desktop drawn and standing still, to find windows on later.
-        shots = [self.screenshot(os.path.join(self.log_dir, "empty-desktop.png"))]
-        wait_until(lambda: shots.append(self.screenshot(shots[0].path)) or
-                   (shots[-1].pixels == shots[-2].pixels and self.desktop_drawn(shots[-1])),
-                   20, "the compositor's desktop to be drawn")
-        self.empty_desktop = shots[-1]
+        self.empty_desktop = self.still_screenshot(
+            os.path.join(self.log_dir, "empty-desktop.png"), self.desktop_drawn, 20,
+            "the compositor's desktop to be drawn")
 
     def start_compositor(self, runtime_dir):
         width, height = self.SCREEN
         env = dict(mutter_environment(runtime_dir),
                    MUTTER_DEBUG_DUMMY_MODE_SPECS=f"{width}x{height}")
-        self.spawn(["mutter", "--nested", "--wayland", "--no-x11",
+        self.spawn_mutter("--nested", env, runtime_dir)
+
+    def spawn_mutter(self, mode, env, runtime_dir):
+        """Mutter in mode (--nested, --devkit) as a Wayland-only compositor, once its
+        socket is there."""
+        self.spawn(["mutter", mode, "--wayland", "--no-x11",
                     f"--wayland-display={DISPLAY_NAME}"], "mutter.log", env=env)
         wait_until(lambda: os.path.exists(os.path.join(runtime_dir, DISPLAY_NAME)), 20,
                    "mutter's Wayland socket")
@@ -296,12 +299,14 @@ class MutterSession(WaylandNames, x.XTestInput, Desktop):
     def capture(self, path):
         run_tool([*CAPTURE, path])
 
-    def still_screenshot(self, path):
-        """The screen once it stands still: a window that mutter shows with an animation
-        stands where the pointer finds it only once the animation is over."""
+    def still_screenshot(self, path, showing=lambda shot: True, seconds=10,
+                         what="the screen to stand still"):
+        """The screen once it stands still, showing what showing(shot) asks: a window that
+        mutter shows with an animation stands where the pointer finds it only once the
+        animation is over."""
         shots = [self.screenshot(path)]
         wait_until(lambda: shots.append(self.screenshot(path)) or
-                   shots[-1].pixels == shots[-2].pixels, 10, "the screen to stand still")
+                   (shots[-1].pixels == shots[-2].pixels and showing(shots[-1])), seconds, what)
         return shots[-1]
 
     def screenshot(self, path):
@@ -332,10 +337,7 @@ class DevkitMutterSession(MutterSession):
         no_cursors = os.path.join(runtime_dir, "no-cursors")
         os.makedirs(no_cursors, exist_ok=True)
         env = dict(mutter_environment(runtime_dir), GTK_A11Y="none", XCURSOR_PATH=no_cursors)
-        self.spawn(["mutter", "--devkit", "--wayland", "--no-x11",
-                    f"--wayland-display={DISPLAY_NAME}"], "mutter.log", env=env)
-        wait_until(lambda: os.path.exists(os.path.join(runtime_dir, DISPLAY_NAME)), 20,
-                   "mutter's Wayland socket")
+        self.spawn_mutter("--devkit", env, runtime_dir)
         viewer = wait_until(lambda: x.windows_titled(VIEWER_TITLE), 30,
                             "mutter's development kit viewer")[0]
         self.screen_origin = self._fit_viewer(viewer)
@@ -384,8 +386,7 @@ class DevkitMutterSession(MutterSession):
         header bar (whose title is dark too, but short): the longest dark runs along the
         viewer's middle row and column; None while the viewer shows no such screen."""
         frame = viewer_geometry(viewer)
-        shot = x.Screenshot(os.path.join(self.log_dir, "viewer.png"),
-                            lambda path: run_tool([*CAPTURE, path]))
+        shot = x.Screenshot(os.path.join(self.log_dir, "viewer.png"), super().capture)
         dark = lambda place: max(shot.device_pixel(*place)) < DARK
         row, column = frame.y + frame.height // 2, frame.x + frame.width // 2
         left, width = longest_run(dark, [(px, row) for px in range(

@@ -84,37 +84,43 @@ class OrcaSession(X11Session):
         """Waits until Orca has said utterances, in this order (other things between them),
         since the mark; returns all it said since. An utterance may be a tuple of the ways
         of saying one thing, any of which will do."""
-        def said_in_order():
-            heard = self.heard(since)
+        def said_in_order(heard):
             position = 0
             for utterance in utterances:
-                ways = utterance if isinstance(utterance, tuple) else (utterance,)
-                found = [heard.index(way, position) for way in ways if way in heard[position:]]
+                found = [heard.index(way, position) for way in ways_of_saying(utterance)
+                         if way in heard[position:]]
                 if not found:
-                    return None
+                    return False
                 position = min(found) + 1
-            return heard
-        try:
-            return wait_until(said_in_order, 10, what)
-        except AssertionError:
-            expect(False, f"Orca did not say {utterances} ({what}); it said {self.heard(since)}")
+            return True
+        return self._wait_until_said(said_in_order, f"{utterances}", since, what)
 
     def wait_to_hear_together(self, utterances, since, what):
         """Waits until Orca has said utterances one right after the other since the mark, with
         nothing between them; returns all it said since. An utterance may be a tuple of the
         ways of saying one thing, as for wait_to_hear."""
-        ways = [utterance if isinstance(utterance, tuple) else (utterance,)
-                for utterance in utterances]
+        ways = [ways_of_saying(utterance) for utterance in utterances]
 
-        def said_together():
+        def said_together(heard):
+            return any(all(said in way for said, way in zip(heard[i:], ways))
+                       for i in range(len(heard) - len(ways) + 1))
+        return self._wait_until_said(said_together, f"{utterances} together", since, what)
+
+    def _wait_until_said(self, said, told, since, what):
+        """What Orca has said since the mark, once said(it) holds; a failed check that tells
+        what it did say, where it does not in time."""
+        def heard_so():
             heard = self.heard(since)
-            return heard if any(all(said in way for said, way in zip(heard[i:], ways))
-                                for i in range(len(heard) - len(ways) + 1)) else None
+            return heard if said(heard) else None
         try:
-            return wait_until(said_together, 10, what)
+            return wait_until(heard_so, 10, what)
         except AssertionError:
-            expect(False, f"Orca did not say {utterances} together ({what}); it said "
-                          f"{self.heard(since)}")
+            expect(False, f"Orca did not say {told} ({what}); it said {self.heard(since)}")
+
+
+def ways_of_saying(utterance):
+    """The ways of saying one thing: a tuple of them, or the utterance alone."""
+    return utterance if isinstance(utterance, tuple) else (utterance,)
 
 
 def blind_process_search(runtime_dir):
