@@ -2,12 +2,12 @@
 # SPDX-License-Identifier: MIT
 # Checks what tools/install-packages.sh asks of apt for a few states of a machine: it
 # installs only what is missing, a name meant for other releases not at all, and on a
-# release whose archive lacks a listed package it
-# names that package and the release and installs nothing, and where apt fails it says the
-# installation failed, with the status that tells the archive's failure from others; after
-# installing it brings the system font cache up to date. apt-get, apt-cache, dpkg-query, fc-cache and sudo are
-# stand-ins ahead of them on PATH, which log what they are asked and answer from the
-# case's table; the machine's own state is neither read nor changed.
+# release whose archive lacks a listed package it names that package and the release and
+# installs nothing, and where apt fails it says the installation failed, with the status
+# that tells the archive's failure from others; after installing it brings the system font
+# cache up to date. apt-get, apt-cache, dpkg-query, fc-cache and sudo are stand-ins ahead
+# of them on PATH, which log what they are asked and answer from the case's table; the
+# machine's own state is neither read nor changed.
 #   check-package-installer.sh INSTALLER
 set -euo pipefail
 installer=$(realpath "$1")
