@@ -787,7 +787,7 @@ def alt_f4(program):
 def expect_quiet_end(program, close, what="the program"):
     """Closing ends the program at once, with status 0 and without a word on its output."""
     status = program.close_and_wait(lambda window: close(program), CLOSE_SECONDS)
-    expect(status == 0, f"{what} ended with status {status}")
+    expect(status == 0, f"{what} ended with status {status}, having written {program.output()!r}")
     expect(not program.output(), f"{what} wrote {program.output()!r}")
 
 

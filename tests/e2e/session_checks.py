@@ -58,7 +58,8 @@ class StartedProgram(Kelvarin):
 
     def end_by_closing(self):
         status = self.close_and_wait(lambda window: alt_f4(self), CLOSE_SECONDS)
-        expect(status == 0, f"the program ended with status {status}")
+        expect(status == 0,
+               f"the program ended with status {status}, having written {self.output()!r}")
         expect(not self.output(), f"the program wrote {self.output()!r}")
 
 
